@@ -1,0 +1,5 @@
+#include "frame/game_frame.h"
+
+int main() {
+    return 0;
+}

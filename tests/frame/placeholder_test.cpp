@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "support/recording_kit.h"
+TEST(Placeholder, Builds) { RecordingKitScope scope; }
