@@ -50,8 +50,10 @@ void GameFrame::MainLoop() {
         if (IsKeyPressed(kKeyEscape)) break;
         ClearScreen();
         RunScene();
+        if (beforeFlip) beforeFlip();
         FlipScreen();
         FrameCount += 1;
+        if (afterFrame) afterFrame();
     }
 }
 

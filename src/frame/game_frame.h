@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 // Scene states.
 enum SceneState : int {
@@ -38,6 +39,11 @@ public:
     RunOutcome Outcome() const { return outcome; }
     // The code Load threw, when Outcome() is kAssetFailed.
     int LoadFailureCode() const { return loadFailureCode; }
+
+    // Observers of the main loop for tools (screenshots, state dumps): called
+    // after the scene has drawn, before the flip; and after FrameCount advanced.
+    std::function<void()> beforeFlip;
+    std::function<void()> afterFrame;
 
     virtual void Load() {}
     virtual void Reset() {}
