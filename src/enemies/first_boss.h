@@ -4,7 +4,7 @@
 #include "enemies/boss_controller.h"
 
 class FirstBoss : public BossController {
-public:
+  public:
     FirstBoss();  // puts the movement table in place
     // Loads and cuts the images, applies the fast-display rewrite; throws -2.
     void Load();

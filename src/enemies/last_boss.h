@@ -4,7 +4,7 @@
 #include "enemies/boss_controller.h"
 
 class LastBoss : public BossController {
-public:
+  public:
     LastBoss();  // puts the movement table in place
     // Loads and cuts the images, applies the fast-display rewrite; throws -2.
     void Load();

@@ -10,7 +10,7 @@ inline constexpr int kZakoPhaseCount = 5;
 inline constexpr int kZakoImageCount = 5;
 
 class ZakoArmy {
-public:
+  public:
     ZakoArmy();  // puts the leader's table in place
     // Loads the images; throws -2 on the first file that fails.
     void Load();
@@ -26,6 +26,6 @@ public:
     int phaseIndex = 0;
     int phaseCountdown = 0;
 
-private:
+  private:
     void SpawnZako(const ImageSetArray& images, int y);
 };
