@@ -1,5 +1,13 @@
-#include "frame/game_frame.h"
+#include <iostream>
 
-int main() {
-    return 0;
+#include "app/options.h"
+#include "app/play.h"
+
+int main(int argc, char** argv) {
+    ParsedCommandLine parsed = ParseCommandLine(argc, argv);
+    if (parsed.exitStatus) {
+        (*parsed.exitStatus == 0 ? std::cout : std::cerr) << parsed.output;
+        return *parsed.exitStatus;
+    }
+    return Play(parsed.options);
 }

@@ -28,12 +28,13 @@ void CalibrateSpeed() {
     }
     float avg = sum / static_cast<float>(kCalibrationDivisor);
     for (int i = 1; i < kSpeedTableSize; ++i) {
-        SpeedTable[i] =
-            static_cast<float>(static_cast<long double>(i) / kMsPerFrameAt60Hz * avg);
+        SpeedTable[i] = static_cast<float>(static_cast<long double>(i) / kMsPerFrameAt60Hz * avg);
     }
 }
 
-bool IsHalfMode() { return 10.0 / static_cast<double>(SpeedTable[10]) >= 1.5; }
+bool IsHalfMode() {
+    return 10.0 / static_cast<double>(SpeedTable[10]) >= 1.5;
+}
 
 void ResetFrameGlobals() {
     FrameCount = 0;

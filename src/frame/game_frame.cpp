@@ -59,15 +59,32 @@ void GameFrame::MainLoop() {
 
 void GameFrame::RunScene() {
     switch (state) {
-        case kStateTitle: TitleScene(); break;
-        case kStateStage1: Stage1Scene(); break;
-        case kStateGameOver: GameOverScene(); break;
-        case kStateGameClear: GameClearScene(); break;
-        case kStateStage2: Stage2Scene(); break;
-        case kStateStageClear: StageClearScene(); break;
-        case kStatePrologue: PrologueScene(); break;
-        case kStateStage3: Stage3Scene(); break;
-        default: break;  // no scene: the frame is cleared and flipped
+        case kStateTitle:
+            TitleScene();
+            break;
+        case kStateStage1:
+            Stage1Scene();
+            break;
+        case kStateGameOver:
+            GameOverScene();
+            break;
+        case kStateGameClear:
+            GameClearScene();
+            break;
+        case kStateStage2:
+            Stage2Scene();
+            break;
+        case kStateStageClear:
+            StageClearScene();
+            break;
+        case kStatePrologue:
+            PrologueScene();
+            break;
+        case kStateStage3:
+            Stage3Scene();
+            break;
+        default:
+            break;  // no scene: the frame is cleared and flipped
     }
 }
 
@@ -105,9 +122,9 @@ void GameFrame::StageClearScene() {
 }
 
 void GameFrame::PrologueScene() {
-    int width = GetTextWidthWithFont(kDefaultPrologueText,
-                                     static_cast<int>(std::strlen(kDefaultPrologueText)), bigFont, 0);
-    DrawTextWithFont(320 - width / 2, 160, kDefaultPrologueText, MakeColor(0, 255, 255), bigFont,
-                     0, 0);
+    int width = GetTextWidthWithFont(
+        kDefaultPrologueText, static_cast<int>(std::strlen(kDefaultPrologueText)), bigFont, 0);
+    DrawTextWithFont(320 - width / 2, 160, kDefaultPrologueText, MakeColor(0, 255, 255), bigFont, 0,
+                     0);
     if (TimedSceneOver()) ChangeState(kStateStage1);
 }

@@ -25,7 +25,7 @@ enum class RunOutcome {
 };
 
 class GameFrame {
-public:
+  public:
     GameFrame() = default;
     virtual ~GameFrame() = default;
     GameFrame(const GameFrame&) = delete;
@@ -56,7 +56,7 @@ public:
     virtual void Stage3Scene() {}
     virtual void PrologueScene();
 
-protected:
+  protected:
     // True on the first frame more than 5000 ms after the state was entered.
     bool TimedSceneOver() const;
 
@@ -65,7 +65,7 @@ protected:
     int bigFont = -1;
     int smallFont = -1;
 
-private:
+  private:
     void RunScene();
     void MainLoop();
 

@@ -10,7 +10,9 @@ int RegisterSound(int handle) {
     return static_cast<int>(SoundTable.size()) - 1;
 }
 
-void PlaySound(int index) { PlaySoundHandle(SoundTable.at(index), kPlayOnce, 1); }
+void PlaySound(int index) {
+    PlaySoundHandle(SoundTable.at(index), kPlayOnce, 1);
+}
 
 void PlayMusic(int index) {
     int handle = SoundTable.at(index);

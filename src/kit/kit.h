@@ -25,7 +25,7 @@ using KitColor = std::uint32_t;
 // One implementation of the kit. Every operation has the meaning of the
 // forwarding function of the same name below.
 class KitBackend {
-public:
+  public:
     virtual ~KitBackend() = default;
 
     virtual int ChangeWindowMode(int windowed) = 0;
@@ -50,8 +50,8 @@ public:
     virtual int SetDrawBrightness(int r, int g, int b) = 0;
 
     virtual KitColor MakeColor(int r, int g, int b) = 0;
-    virtual int CreateFontToHandle(const char* name, int size, int thickness, int type,
-                                   int charset, int edge, int italic, int slot, int id) = 0;
+    virtual int CreateFontToHandle(const char* name, int size, int thickness, int type, int charset,
+                                   int edge, int italic, int slot, int id) = 0;
     virtual int GetTextWidthWithFont(const char* text, int bytes, int font, int vertical) = 0;
     virtual int DrawTextWithFont(int x, int y, const char* text, KitColor colour, int font,
                                  KitColor edgeColour, int vertical) = 0;
@@ -110,11 +110,11 @@ int SetDrawBrightness(int r, int g, int b);
 
 KitColor MakeColor(int r, int g, int b);
 // name nullptr: default face; size in pixels; type 1 outlined, 0 plain; handle or -1.
-int CreateFontToHandle(const char* name, int size, int thickness, int type, int charset,
-                       int edge, int italic, int slot, int id);
+int CreateFontToHandle(const char* name, int size, int thickness, int type, int charset, int edge,
+                       int italic, int slot, int id);
 int GetTextWidthWithFont(const char* text, int bytes, int font, int vertical);
-int DrawTextWithFont(int x, int y, const char* text, KitColor colour, int font,
-                     KitColor edgeColour, int vertical);
+int DrawTextWithFont(int x, int y, const char* text, KitColor colour, int font, KitColor edgeColour,
+                     int vertical);
 // printf-style; appended (no line break added) to a log drawn over every later frame.
 int PrintDebugText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -78,7 +78,9 @@ int RecordingKit::FlipScreen() {
     return 0;
 }
 
-int RecordingKit::GetTimeMs() { return nowMs; }
+int RecordingKit::GetTimeMs() {
+    return nowMs;
+}
 
 int RecordingKit::GetRandom(int max) {
     randomCalls.push_back(max);
@@ -136,16 +138,16 @@ int RecordingKit::CutImage(int x, int y, int w, int h, int image) {
 
 int RecordingKit::DrawImage(int x, int y, int image, int transparent) {
     log.push_back("DrawImage");
-    draws.push_back(Draw{x, y, image, transparent != 0, false, 1.0, 0.0, brightR, brightG,
-                         brightB, flips});
+    draws.push_back(
+        Draw{x, y, image, transparent != 0, false, 1.0, 0.0, brightR, brightG, brightB, flips});
     return 0;
 }
 
 int RecordingKit::DrawImageRotated(int x, int y, double scale, double angle, int image,
                                    int transparent, int) {
     log.push_back("DrawImageRotated");
-    draws.push_back(Draw{x, y, image, transparent != 0, true, scale, angle, brightR, brightG,
-                         brightB, flips});
+    draws.push_back(
+        Draw{x, y, image, transparent != 0, true, scale, angle, brightR, brightG, brightB, flips});
     return 0;
 }
 
@@ -213,7 +215,9 @@ int RecordingKit::ShowMessageBox(const char* caption, const char* text) {
     return 0;
 }
 
-const char* RecordingKit::LastLoadFailure() { return lastFailure.c_str(); }
+const char* RecordingKit::LastLoadFailure() {
+    return lastFailure.c_str();
+}
 
 RecordingKitScope::RecordingKitScope() {
     ResetFrameGlobals();

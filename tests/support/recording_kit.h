@@ -14,12 +14,12 @@
 #include "kit/kit.h"
 
 class RecordingKit : public KitBackend {
-public:
+  public:
     struct Image {
-        std::string path;  // file it came from
+        std::string path;                // file it came from
         int x = 0, y = 0, w = 0, h = 0;  // region of that file
-        int parent = -1;   // handle it was cut from, or -1
-        int cell = -1;     // strip cell index, or -1
+        int parent = -1;                 // handle it was cut from, or -1
+        int cell = -1;                   // strip cell index, or -1
     };
     struct Draw {
         int x = 0, y = 0;
@@ -39,7 +39,7 @@ public:
     };
     struct SoundCall {
         int sound = -1;
-        int type = 0;    // 1 once, 3 loop; 0 for a stop
+        int type = 0;  // 1 once, 3 loop; 0 for a stop
         bool stop = false;
     };
 
@@ -125,7 +125,7 @@ public:
     int ShowMessageBox(const char* caption, const char* text) override;
     const char* LastLoadFailure() override;
 
-private:
+  private:
     int nextImage = 0;
     int nextSound = 0;
     int nextFont = 0;
@@ -135,7 +135,7 @@ private:
 
 // Installs a fresh RecordingKit and resets the frame globals; for fixtures.
 class RecordingKitScope {
-public:
+  public:
     RecordingKitScope();
     ~RecordingKitScope();
     RecordingKit kit;

@@ -1,0 +1,66 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+
+namespace {
+
+// "F:FILE": iteration, a colon, a file name.
+Screenshot ParseScreenshot(const std::string& text) {
+    auto colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) {
+        throw CLI::ValidationError("--screenshot",
+                                   "expects F:FILE, e.g. 600:out.png, got '" + text + "'");
+    }
+    Screenshot shot;
+    auto [end, error] = std::from_chars(text.data(), text.data() + colon, shot.iteration);
+    if (error != std::errc() || end != text.data() + colon) {
+        throw CLI::ValidationError("--screenshot",
+                                   "'" + text.substr(0, colon) + "' is not an iteration number");
+    }
+    shot.path = text.substr(colon + 1);
+    return shot;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
+    ParsedCommandLine parsed;
+    Options& o = parsed.options;
+    CLI::App app{"Trishot: a horizontal shoot-'em-up.\nWith no option it plays in a window.",
+                 "trishot"};
+    app.set_version_flag("--version", std::string("trishot ") + TRISHOT_VERSION);
+    app.add_flag("--headless", o.headless,
+                 "no window, no sound device, virtual clock, as fast as the machine allows");
+    std::uint64_t frames = 0;
+    auto* framesOption = app.add_option("--frames", frames, "end after N main-loop iterations")
+                             ->check(CLI::PositiveNumber);
+    app.add_option("--refresh", o.refreshHz, "the virtual display rate of --headless (default 60)")
+        ->check(CLI::Range(1, 1000));
+    std::uint32_t seed = 0;
+    auto* seedOption = app.add_option("--seed", seed, "fix the random seed (unsigned 32-bit)");
+    app.add_option("--input", o.inputPath, "take held keys from an input script")
+        ->check(CLI::ExistingFile);
+    app.add_option("--dump", o.dumpPath,
+                   "write the game state as one JSON object per line; - is standard output");
+    app.add_option("--dump-every", o.dumpEvery, "write it after every K-th iteration (default 1)")
+        ->check(CLI::Range(1u, 0xFFFFFFFFu));
+    std::vector<std::string> shots;
+    app.add_option("--screenshot", shots,
+                   "save the frame drawn in iteration F (0-based) as a PNG; may be repeated")
+        ->type_name("F:FILE")
+        ->allow_extra_args(false);
+
+    try {
+        app.parse(argc, argv);
+        if (*framesOption) o.frames = frames;
+        if (*seedOption) o.seed = seed;
+        for (const std::string& text : shots) o.screenshots.push_back(ParseScreenshot(text));
+    } catch (const CLI::ParseError& error) {
+        std::ostringstream out, err;
+        int status = app.exit(error, out, err);
+        parsed.exitStatus = status == 0 ? 0 : 2;
+        parsed.output = status == 0 ? out.str() : err.str();
+    }
+    return parsed;
+}

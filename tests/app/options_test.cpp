@@ -1,0 +1,72 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+ParsedCommandLine Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "trishot");
+    return ParseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(Options, NoOptionPlaysInAWindow) {
+    ParsedCommandLine parsed = Parse({});
+    ASSERT_FALSE(parsed.exitStatus);
+    EXPECT_FALSE(parsed.options.headless);
+    EXPECT_EQ(parsed.options.refreshHz, 60);
+    EXPECT_FALSE(parsed.options.frames);
+    EXPECT_FALSE(parsed.options.seed);
+    EXPECT_EQ(parsed.options.dumpEvery, 1u);
+}
+
+TEST(Options, EveryOptionIsRead) {
+    ParsedCommandLine parsed = Parse({"--headless", "--frames", "700", "--refresh", "120", "--seed",
+                                      "4294967295", "--dump", "-", "--dump-every", "10",
+                                      "--screenshot", "600:out.png", "--screenshot", "0:a:b.png"});
+    ASSERT_FALSE(parsed.exitStatus) << parsed.output;
+    const Options& o = parsed.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(*o.frames, 700u);
+    EXPECT_EQ(o.refreshHz, 120);
+    EXPECT_EQ(*o.seed, 4294967295u);
+    EXPECT_EQ(o.dumpPath, "-");
+    EXPECT_EQ(o.dumpEvery, 10u);
+    ASSERT_EQ(o.screenshots.size(), 2u);
+    EXPECT_EQ(o.screenshots[0].iteration, 600u);
+    EXPECT_EQ(o.screenshots[0].path, "out.png");
+    EXPECT_EQ(o.screenshots[1].path, "a:b.png");
+}
+
+TEST(Options, BadCommandLinesExitWithStatusTwoAndSayWhy) {
+    for (std::vector<const char*> args : std::vector<std::vector<const char*>>{
+             {"--frames", "0"},
+             {"--frames", "abc"},
+             {"--refresh", "0"},
+             {"--seed", "-1"},
+             {"--seed", "4294967296"},
+             {"--dump-every", "0"},
+             {"--screenshot", "600"},
+             {"--screenshot", "x:out.png"},
+             {"--screenshot", ":out.png"},
+             {"--input", "/nonexistent/script"},
+             {"--bogus"},
+         }) {
+        ParsedCommandLine parsed = Parse(args);
+        ASSERT_TRUE(parsed.exitStatus) << args[0];
+        EXPECT_EQ(*parsed.exitStatus, 2) << args[0];
+        EXPECT_FALSE(parsed.output.empty()) << args[0];
+    }
+}
+
+TEST(Options, HelpAndVersionEndWithStatusZero) {
+    for (const char* flag : {"--help", "--version"}) {
+        ParsedCommandLine parsed = Parse({flag});
+        ASSERT_TRUE(parsed.exitStatus) << flag;
+        EXPECT_EQ(*parsed.exitStatus, 0);
+        EXPECT_NE(parsed.output.find("trishot"), std::string::npos) << parsed.output;
+    }
+}
+
+}  // namespace
