@@ -1,5 +1,8 @@
 #include "actors/actor.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "actors/mover.h"
 #include "frame/frame_clock.h"
 #include "kit/kit.h"
@@ -11,6 +14,13 @@ unsigned SetIndexFor(std::vector<ImageSet>& sets, unsigned setIndex) {
     if (setIndex < sets.size()) return setIndex;
     sets.emplace_back();
     return static_cast<unsigned>(sets.size() - 1);
+}
+
+// Drawing a set that is missing, empty or has period 0 is a bug in whoever built
+// the actor: stop here rather than let some handler mistake it for a failed load.
+[[noreturn, gnu::cold, gnu::noinline]] void BadImageSet(unsigned setIndex) {
+    std::fprintf(stderr, "trishot: image set %u is missing, empty or has period 0\n", setIndex);
+    std::abort();
 }
 
 }  // namespace
@@ -28,12 +38,13 @@ unsigned ImageSetArray::SetPeriod(unsigned setIndex, std::uint32_t period) {
 }
 
 int CurrentImage(const ImageSetArray& images, unsigned setIndex) {
-    // A missing or empty set is a bug in whoever built the actor: .at() ends the program.
-    const ImageSet& set = images.sets.at(setIndex);
+    if (setIndex >= images.sets.size()) BadImageSet(setIndex);
+    const ImageSet& set = images.sets[setIndex];
     const std::vector<int>& handles = set.handles;
-    if (handles.size() <= 1) return handles.at(0);
+    if (handles.size() == 1) return handles[0];
+    if (handles.empty() || set.period == 0) BadImageSet(setIndex);
     std::uint32_t count = static_cast<std::uint32_t>(handles.size());
-    return handles.at((FrameCount / set.period) % count);
+    return handles[(FrameCount / set.period) % count];
 }
 
 void DrawAnimated(unsigned setIndex, const ImageSetArray& images, int x, int y) {
