@@ -1,0 +1,82 @@
+// The binary's command line, exit statuses and refusals.
+#include <gtest/gtest.h>
+
+#include "run_trishot.h"
+
+namespace {
+
+TEST(CommandLine, HelpAndVersion) {
+    RunResult help = RunTrishot({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"--headless", "--frames", "--refresh", "--seed", "--input", "--dump",
+                               "--dump-every", "--screenshot", "--version"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+    RunResult version = RunTrishot({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_NE(version.out.find("trishot"), std::string::npos);
+}
+
+TEST(CommandLine, BadOptionsExitTwoBeforeStarting) {
+    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+             {"--frames"}, {"--headless", "--refresh", "0"}, {"--what"}, {"--screenshot", "x"}}) {
+        RunResult run = RunTrishot(args);
+        EXPECT_EQ(run.status, 2) << args[0];
+        EXPECT_FALSE(run.err.empty()) << args[0];
+    }
+}
+
+TEST(CommandLine, BadInputScriptExitsTwoWithTheLine) {
+    std::string dir = MakeTempDir("bad-script");
+    WriteFile(dir + "/script.txt", "0 -\n# fine so far\n5 z fire\n");
+    RunResult run = RunTrishot({"--headless", "--input", dir + "/script.txt"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("line 3"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("fire"), std::string::npos) << run.err;
+}
+
+TEST(CommandLine, UnwritableDumpExitsTwo) {
+    RunResult run =
+        RunTrishot({"--headless", "--frames", "1", "--dump", "/nonexistent/dir/d.json"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("/nonexistent/dir/d.json"), std::string::npos) << run.err;
+}
+
+TEST(CommandLine, AWindowWithoutADisplayIsRefused) {
+    // No DISPLAY and no driver named: SDL would pick its invisible offscreen driver.
+    RunResult run =
+        RunTrishot({"--frames", "1"}, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                                          ShellQuote(TrishotBinary()));
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+}
+
+TEST(CommandLine, HeadlessRunEndsAfterTheFramesAsked) {
+    std::string dir = MakeTempDir("frames");
+    RunResult run = RunTrishot({"--headless", "--frames", "3", "--dump", dir + "/d.json"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    auto dump = ReadDump(dir + "/d.json");
+    ASSERT_EQ(dump.size(), 3u);
+    EXPECT_EQ(dump.back()["frame"], 3);
+}
+
+TEST(CommandLine, DumpEveryKthIterationToStandardOutput) {
+    RunResult run =
+        RunTrishot({"--headless", "--frames", "10", "--dump", "-", "--dump-every", "4"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<int> frames;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+        frames.push_back(nlohmann::json::parse(line)["frame"]);
+    EXPECT_EQ(frames, (std::vector<int>{4, 8}));
+}
+
+TEST(CommandLine, ScreenshotOfAnIterationNeverReachedIsReported) {
+    std::string dir = MakeTempDir("late-shot");
+    RunResult run =
+        RunTrishot({"--headless", "--frames", "5", "--screenshot", "9:" + dir + "/s.png"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("s.png"), std::string::npos) << run.err;
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+// Runs the built trishot binary and collects what it left behind.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the build's trishot (TRISHOT_BINARY), or the command `binary` when given
+// (a shell word list, used as written).
+RunResult RunTrishot(const std::vector<std::string>& args, const std::string& binary = "");
+
+// One shell word.
+std::string ShellQuote(const std::string& text);
+
+// A fresh empty directory for one test's files.
+std::string MakeTempDir(const std::string& name);
+void WriteFile(const std::string& path, const std::string& text);
+std::string ReadFile(const std::string& path);
+
+// One JSON object per line.
+std::vector<nlohmann::json> ReadDump(const std::string& path);
+
+// Environment variables the tests rely on.
+std::string BuildDir();
+std::string TrishotBinary();
