@@ -1,0 +1,98 @@
+#include "kit/sdl/audio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kChannels = 2;
+constexpr int kChunkBytes = 1024;
+
+}  // namespace
+
+bool AudioSystem::OpenDevice(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    subsystemOpen_ = true;
+    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, kChunkBytes) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystemOpen_ = false;
+        return false;
+    }
+    deviceOpen_ = true;
+    return true;
+}
+
+bool AudioSystem::Open(bool forceDummy, std::string& error) {
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) != 0) mixerInit_ = true;
+    if (!forceDummy) {
+        std::string why;
+        if (OpenDevice(why)) return true;
+        std::fprintf(stderr, "trishot: no sound device (%s); running without sound\n", why.c_str());
+    }
+    // The dummy driver plays into nothing in real time; chunks still load
+    // through it, so a broken file fails as it would with sound.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    dummyHint_ = true;
+    silent_ = true;
+    if (!OpenDevice(error)) {
+        error = "cannot open even the dummy sound driver: " + error;
+        return false;
+    }
+    return true;
+}
+
+void AudioSystem::Close() {
+    if (deviceOpen_) {
+        Mix_HaltChannel(-1);
+        for (Sound& sound : sounds_) Mix_FreeChunk(sound.chunk);
+        Mix_CloseAudio();
+    }
+    sounds_.clear();
+    channelsUsed_ = 0;
+    deviceOpen_ = false;
+    if (subsystemOpen_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystemOpen_ = false;
+    if (mixerInit_) Mix_Quit();
+    mixerInit_ = false;
+    if (dummyHint_) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    dummyHint_ = false;
+    silent_ = false;
+}
+
+int AudioSystem::Load(const std::string& file, int copies) {
+    if (!deviceOpen_) return -1;
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (chunk == nullptr) return -1;
+    Sound sound;
+    sound.chunk = chunk;
+    sound.copies = std::clamp(copies, 1, kMaxSoundCopies);
+    sound.firstChannel = channelsUsed_;
+    // Every copy owns a channel nobody else plays on.
+    channelsUsed_ += sound.copies;
+    Mix_AllocateChannels(channelsUsed_);
+    Mix_ReserveChannels(channelsUsed_);
+    sounds_.push_back(sound);
+    return static_cast<int>(sounds_.size()) - 1;
+}
+
+bool AudioSystem::Play(int sound, bool loop) {
+    if (sound < 0 || sound >= static_cast<int>(sounds_.size())) return false;
+    Sound& s = sounds_[sound];
+    const int channel = s.firstChannel + s.next;
+    s.next = (s.next + 1) % s.copies;
+    // Playing on a busy channel restarts it from the beginning.
+    return Mix_PlayChannel(channel, s.chunk, loop ? -1 : 0) == channel;
+}
+
+void AudioSystem::Stop(int sound) {
+    if (sound < 0 || sound >= static_cast<int>(sounds_.size())) return;
+    const Sound& s = sounds_[sound];
+    for (int i = 0; i < s.copies; ++i) Mix_HaltChannel(s.firstChannel + i);
+}

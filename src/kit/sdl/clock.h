@@ -1,0 +1,19 @@
+// GetTimeMs's source: real milliseconds, or a virtual clock driven by flips.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class KitClock {
+  public:
+    virtual ~KitClock() = default;
+    virtual int NowMs() const = 0;
+    // Called once per FlipScreen.
+    virtual void OnFlip() = 0;
+};
+
+// Milliseconds since creation (SDL's tick counter), truncated to int.
+std::unique_ptr<KitClock> CreateRealClock();
+
+// After n flips reads n * 1000 / refreshHz, rounded down, exactly.
+std::unique_ptr<KitClock> CreateVirtualClock(int refreshHz);

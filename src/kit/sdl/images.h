@@ -1,0 +1,60 @@
+// Loaded pictures and the handles into them. A handle is a texture plus a
+// source rectangle, so cut pieces and strip cells share their file's texture.
+// Nothing is freed before Clear (FinalizeKit).
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+struct DrawTint {
+    Uint8 r = 255, g = 255, b = 255;
+};
+
+class ImageStore {
+  public:
+    explicit ImageStore(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ImageStore(const ImageStore&) = delete;
+    ImageStore& operator=(const ImageStore&) = delete;
+    ~ImageStore() { Clear(); }
+
+    // A whole file (PNG or BMP); handle or -1.
+    int Load(const std::string& file);
+    // The first `count` cells, left to right then top to bottom; false when the
+    // file fails or a cell lies outside it (no handle is then made).
+    bool LoadStrip(const std::string& file, int count, int columns, int rows, int cellW, int cellH,
+                   int* handles);
+    // A rectangle of an existing handle, clipped to it; -1 for a bad handle or
+    // an empty rectangle.
+    int Cut(int x, int y, int w, int h, int image);
+
+    // transparent: black skipped and alpha blended; otherwise every pixel covers.
+    bool Draw(int x, int y, int image, bool transparent, DrawTint tint);
+    // Centre at (cx, cy), scaled, turned clockwise by `radians`.
+    bool DrawRotated(double cx, double cy, double scale, double radians, int image,
+                     bool transparent, bool mirror, DrawTint tint);
+
+    bool Valid(int image) const { return image >= 0 && image < static_cast<int>(handles_.size()); }
+    SDL_Rect Region(int image) const { return handles_[image].source; }
+
+    void Clear();
+
+  private:
+    struct Handle {
+        int texture;
+        SDL_Rect source;
+    };
+
+    // The file as a texture; its index or -1.
+    int LoadTexture(const std::string& file, int& w, int& h);
+    SDL_Texture* Prepare(const Handle& handle, bool transparent, DrawTint tint) const;
+
+    SDL_Renderer* renderer_;
+    std::vector<SDL_Texture*> textures_;
+    std::vector<Handle> handles_;
+};
+
+// Converts any surface to ARGB8888 and makes pure black (0,0,0) pixels fully
+// transparent; SDL cannot combine a colour key with per-pixel alpha itself.
+SDL_Surface* ToKeyedArgb(SDL_Surface* loaded);

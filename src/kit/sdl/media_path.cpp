@@ -1,0 +1,94 @@
+#include "kit/sdl/media_path.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "kit/sdl_kit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kMediaPrefix[] = "media\\";
+
+bool IsRegularFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// The original ran on a case-insensitive file system; accept a name that
+// differs from the file only in ASCII case.
+std::string FindIgnoringCase(const fs::path& dir, const std::string& name) {
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) return "";
+    for (const auto& entry : it) {
+        const std::string candidate = entry.path().filename().string();
+        if (EqualsIgnoringAsciiCase(candidate, name) && IsRegularFile(entry.path())) {
+            return entry.path().string();
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
+bool HasParentComponent(const std::string& gamePath) {
+    size_t start = 0;
+    while (start <= gamePath.size()) {
+        size_t end = gamePath.find_first_of("/\\", start);
+        if (end == std::string::npos) end = gamePath.size();
+        if (gamePath.compare(start, end - start, "..") == 0 && end - start == 2) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::vector<std::string> DefaultMediaDirs() {
+    std::vector<std::string> dirs;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path dir = exe.parent_path();
+        dirs.push_back((dir / "media").string());
+        dirs.push_back((dir / ".." / "share" / "trishot" / "media").string());
+    }
+    dirs.push_back("media");
+    return dirs;
+}
+
+std::string ResolveMediaPath(const std::string& gamePath,
+                             const std::vector<std::string>& mediaDirs) {
+    if (gamePath.empty() || HasParentComponent(gamePath)) return "";
+    if (gamePath.rfind(kMediaPrefix, 0) != 0) return gamePath;
+
+    std::string name = gamePath.substr(sizeof(kMediaPrefix) - 1);
+    for (char& c : name) {
+        if (c == '\\') c = '/';
+    }
+    if (name.empty()) return "";
+
+    const std::vector<std::string> dirs = mediaDirs.empty() ? DefaultMediaDirs() : mediaDirs;
+    for (const std::string& dir : dirs) {
+        const fs::path candidate = fs::path(dir) / name;
+        if (IsRegularFile(candidate)) return candidate.string();
+    }
+    for (const std::string& dir : dirs) {
+        const fs::path candidate = fs::path(dir) / name;
+        std::string found =
+            FindIgnoringCase(candidate.parent_path(), candidate.filename().string());
+        if (!found.empty()) return found;
+    }
+    return "";
+}

@@ -1,0 +1,12 @@
+// Where the game's file names ("media\\name.png") live on this machine.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// True when the name has a ".." component (either separator): such names are refused.
+bool HasParentComponent(const std::string& gamePath);
+
+// The media folders searched when none are given: beside the executable,
+// ../share/trishot/media next to it, then ./media.
+std::vector<std::string> DefaultMediaDirs();

@@ -1,0 +1,92 @@
+#include "kit/sdl/video.h"
+
+#include <SDL_image.h>
+
+bool VideoTarget::OpenWindow(const char* title, std::string& error) {
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
+                               kScreenHeight, SDL_WINDOW_SHOWN);
+    if (window_ == nullptr) {
+        error = std::string("cannot create the window: ") + SDL_GetError();
+        return false;
+    }
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ == nullptr) {
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+    }
+    if (renderer_ == nullptr) {
+        error = std::string("cannot create a renderer: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool VideoTarget::OpenOffscreen(std::string& error) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32,
+                                              SDL_PIXELFORMAT_ARGB8888);
+    if (surface_ == nullptr) {
+        error = std::string("cannot create the offscreen target: ") + SDL_GetError();
+        return false;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (renderer_ == nullptr) {
+        error = std::string("cannot create the software renderer: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void VideoTarget::Close() {
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    renderer_ = nullptr;
+    window_ = nullptr;
+    surface_ = nullptr;
+}
+
+int VideoTarget::ReportedRefreshHz() const {
+    if (window_ == nullptr) return 0;
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
+void VideoTarget::Clear() {
+    if (renderer_ == nullptr) return;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void VideoTarget::Present() {
+    if (renderer_ != nullptr) SDL_RenderPresent(renderer_);
+}
+
+bool VideoTarget::SavePng(const std::string& path, std::string& error) {
+    if (renderer_ == nullptr) {
+        error = "no drawing target";
+        return false;
+    }
+    // Opaque draws may leave alpha below 255 in the target; a screenshot is
+    // what the screen shows, so save plain RGB.
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 24, SDL_PIXELFORMAT_RGB24);
+    if (shot == nullptr) {
+        error = SDL_GetError();
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels,
+                                   shot->pitch) == 0;
+    if (!ok) {
+        error = std::string("cannot read the frame: ") + SDL_GetError();
+    } else if (IMG_SavePNG(shot, path.c_str()) != 0) {
+        error = std::string("cannot write ") + path + ": " + IMG_GetError();
+        ok = false;
+    }
+    SDL_FreeSurface(shot);
+    return ok;
+}
