@@ -10,6 +10,8 @@ struct MovePhase {
     int duration;  // the row moves the actor duration + 1 times
     int stepX;     // pixels per frame
     int stepY;
+
+    bool operator==(const MovePhase&) const = default;
 };
 
 inline constexpr int kBossPhaseCount = 12;
