@@ -29,7 +29,9 @@ TEST(DefaultScenes, ZOnTheTitleShowsTheCyanGameClearCaption) {
     std::vector<int> states;
     frame.beforeFlip = [&] {
         states.push_back(frame.CurrentState());
-        if (FrameCount == 200) ASSERT_TRUE(kit->SaveScreenshot(path)) << kit->LastError();
+        if (FrameCount == 200) {
+            ASSERT_TRUE(kit->SaveScreenshot(path)) << kit->LastError();
+        }
     };
     EXPECT_EQ(frame.Run(), 0);
     InstallKit(nullptr);

@@ -1,0 +1,148 @@
+#include "kit_test_support.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <lame/lame.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "trishot-kit-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    if (made == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = made;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+namespace {
+
+SDL_Surface* MakeSurface(int w, int h, const PixelFunction& pixel) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface->pixels) +
+                                                     y * surface->pitch);
+        for (int x = 0; x < w; ++x) row[x] = pixel(x, y);
+    }
+    return surface;
+}
+
+std::vector<std::int16_t> Sine(int milliseconds, int rate) {
+    std::vector<std::int16_t> samples(static_cast<size_t>(rate) * milliseconds / 1000);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440 * i / rate));
+    }
+    return samples;
+}
+
+void PutLe(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+}  // namespace
+
+void WritePng(const std::string& path, int w, int h, const PixelFunction& pixel) {
+    SDL_Surface* surface = MakeSurface(w, h, pixel);
+    ASSERT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(surface);
+}
+
+void WriteBmp(const std::string& path, int w, int h, const PixelFunction& pixel) {
+    SDL_Surface* argb = MakeSurface(w, h, pixel);
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(argb, SDL_PIXELFORMAT_BGR24, 0);
+    ASSERT_EQ(SDL_SaveBMP(rgb, path.c_str()), 0) << SDL_GetError();
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(argb);
+}
+
+void WriteWav(const std::string& path, int milliseconds) {
+    constexpr int kRate = 22050;
+    const std::vector<std::int16_t> samples = Sine(milliseconds, kRate);
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    std::string out = "RIFF";
+    PutLe(out, 36 + dataBytes, 4);
+    out += "WAVEfmt ";
+    PutLe(out, 16, 4);
+    PutLe(out, 1, 2);  // PCM
+    PutLe(out, 1, 2);  // mono
+    PutLe(out, kRate, 4);
+    PutLe(out, kRate * 2, 4);
+    PutLe(out, 2, 2);
+    PutLe(out, 16, 2);
+    out += "data";
+    PutLe(out, dataBytes, 4);
+    for (std::int16_t s : samples) PutLe(out, static_cast<std::uint16_t>(s), 2);
+    WriteBytes(path, out);
+}
+
+void WriteMp3(const std::string& path, int milliseconds) {
+    constexpr int kRate = 44100;
+    std::vector<std::int16_t> samples = Sine(milliseconds, kRate);
+    lame_t encoder = lame_init();
+    lame_set_in_samplerate(encoder, kRate);
+    lame_set_num_channels(encoder, 1);
+    lame_set_mode(encoder, MONO);
+    lame_set_brate(encoder, 64);
+    ASSERT_EQ(lame_init_params(encoder), 0);
+    std::vector<unsigned char> buffer(samples.size() * 5 / 4 + 7200 + 7200);
+    int size = lame_encode_buffer(encoder, samples.data(), samples.data(),
+                                  static_cast<int>(samples.size()), buffer.data(),
+                                  static_cast<int>(buffer.size()));
+    ASSERT_GE(size, 0);
+    const int flushed =
+        lame_encode_flush(encoder, buffer.data() + size, static_cast<int>(buffer.size()) - size);
+    ASSERT_GE(flushed, 0);
+    lame_close(encoder);
+    WriteBytes(path, std::string(reinterpret_cast<char*>(buffer.data()), size + flushed));
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    ASSERT_TRUE(out.good()) << path;
+}
+
+std::uint32_t Frame::At(int x, int y) const {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
+    return row[x] & 0xFFFFFFu;
+}
+
+HeadlessKit::HeadlessKit(SdlKitOptions options) {
+    options.headless = true;
+    options.mediaDirs = {media_.Path()};
+    kit_ = CreateSdlKit(options);
+    if (kit_->InitializeKit() != 0) {
+        ADD_FAILURE() << "headless kit did not start: " << kit_->LastError();
+    }
+}
+
+HeadlessKit::~HeadlessKit() {
+    kit_->FinalizeKit();
+}
+
+Frame HeadlessKit::ReadFrame() {
+    const std::string path = media_.File("frame.png");
+    EXPECT_TRUE(kit_->SaveScreenshot(path)) << kit_->LastError();
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) throw std::runtime_error("cannot read the screenshot back");
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    return Frame(argb);
+}
+
+bool Near(std::uint32_t rgb, std::uint32_t expected, int tolerance) {
+    for (int shift : {0, 8, 16}) {
+        const int a = static_cast<int>((rgb >> shift) & 0xFF);
+        const int b = static_cast<int>((expected >> shift) & 0xFF);
+        if (std::abs(a - b) > tolerance) return false;
+    }
+    return true;
+}

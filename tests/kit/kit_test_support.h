@@ -1,0 +1,77 @@
+// Helpers for the SDL kit's tests: a temporary media folder with fixture
+// files written by the test itself, and a headless kit whose frame can be read back.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/sdl_kit.h"
+
+// A fresh folder, removed with everything in it at the end of the test.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
+using PixelFunction = std::function<std::uint32_t(int x, int y)>;  // 0xAARRGGBB
+
+inline constexpr std::uint32_t kOpaqueBlack = 0xFF000000u;
+inline constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+inline constexpr std::uint32_t kRed = 0xFFFF0000u;
+inline constexpr std::uint32_t kGreen = 0xFF00FF00u;
+inline constexpr std::uint32_t kBlue = 0xFF0000FFu;
+
+void WritePng(const std::string& path, int w, int h, const PixelFunction& pixel);
+// 24-bit BMP: the alpha of `pixel` is ignored.
+void WriteBmp(const std::string& path, int w, int h, const PixelFunction& pixel);
+// 16-bit mono PCM sine of the given length.
+void WriteWav(const std::string& path, int milliseconds);
+// A short MP3 encoded here with LAME.
+void WriteMp3(const std::string& path, int milliseconds);
+void WriteBytes(const std::string& path, const std::string& bytes);
+
+// The back buffer as read through SaveScreenshot.
+class Frame {
+  public:
+    explicit Frame(SDL_Surface* surface) : surface_(surface, SDL_FreeSurface) {}
+    // 0xRRGGBB at (x, y).
+    std::uint32_t At(int x, int y) const;
+    int Width() const { return surface_->w; }
+    int Height() const { return surface_->h; }
+
+  private:
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface_;
+};
+
+// A started headless kit whose media folder is a temporary directory.
+class HeadlessKit {
+  public:
+    explicit HeadlessKit(SdlKitOptions options = {});
+    ~HeadlessKit();
+
+    SdlKit& operator*() { return *kit_; }
+    SdlKit* operator->() { return kit_.get(); }
+    const TempDir& Media() const { return media_; }
+    Frame ReadFrame();
+
+  private:
+    TempDir media_;
+    std::unique_ptr<SdlKit> kit_;
+};
+
+// Approximate colour comparison (blending rounds).
+bool Near(std::uint32_t rgb, std::uint32_t expected, int tolerance = 3);
