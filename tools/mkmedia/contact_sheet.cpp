@@ -16,12 +16,8 @@ const Rgb kPaper{64, 66, 80};
 // Sprites are doubled so their pixels can be judged; screens are halved.
 Canvas Scaled(const Canvas& c) {
     int big = std::max(c.Width(), c.Height());
-    if (big <= 128) {
-        Canvas out(c.Width() * 2, c.Height() * 2);
-        for (int y = 0; y < out.Height(); ++y)
-            for (int x = 0; x < out.Width(); ++x) out.Set(x, y, c.Get(x / 2, y / 2));
-        return out;
-    }
+    if (big <= 64) return Enlarged(c, 3);
+    if (big <= 128) return Enlarged(c, 2);
     if (big >= 400) {
         Canvas out(c.Width() / 2, c.Height() / 2);
         for (int y = 0; y < out.Height(); ++y)

@@ -169,6 +169,13 @@ Canvas MirrorX(const Canvas& src) {
     return out;
 }
 
+Canvas Enlarged(const Canvas& src, int k) {
+    Canvas out(src.Width() * k, src.Height() * k);
+    for (int y = 0; y < out.Height(); ++y)
+        for (int x = 0; x < out.Width(); ++x) out.Set(x, y, src.Get(x / k, y / k));
+    return out;
+}
+
 Canvas RotateQuarter(const Canvas& src) {
     Canvas out(src.Height(), src.Width());
     for (int y = 0; y < src.Height(); ++y)

@@ -41,6 +41,8 @@ void ShadePolygon(Canvas& c, const std::vector<Pt>& poly, const Ramp& ramp, floa
 void Outline(Canvas& c, Rgb ink);
 // Mirrors the picture left to right.
 Canvas MirrorX(const Canvas& src);
+// Each pixel becomes a k by k block.
+Canvas Enlarged(const Canvas& src, int k);
 // Turns a picture a quarter turn clockwise.
 Canvas RotateQuarter(const Canvas& src);
 

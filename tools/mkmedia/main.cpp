@@ -2,7 +2,7 @@
 //
 //   mkmedia --out DIR               write every file into DIR (created if needed)
 //   mkmedia --contact-sheet FILE    draw every picture with its name on one PNG page
-//   mkmedia --only TEXT             with --contact-sheet: only pictures whose name holds TEXT
+//   mkmedia --only A,B              with --contact-sheet: only pictures whose name holds A or B
 //   mkmedia --timings               print how long each file took
 #include <SDL.h>
 #include <SDL_image.h>
@@ -32,7 +32,7 @@ void Usage(std::FILE* to) {
         "usage: mkmedia [--out DIR] [--contact-sheet FILE.png [--only TEXT]] [--timings]\n"
         "  --out DIR              write every media file the game loads into DIR\n"
         "  --contact-sheet FILE   draw every picture with its name on one page\n"
-        "  --only TEXT            put only pictures whose name contains TEXT on the page\n"
+        "  --only A,B              put only pictures whose name contains A or B on the page\n"
         "  --timings              print the time spent on each file\n",
         to);
 }
@@ -71,6 +71,20 @@ bool Parse(int argc, char** argv, Options& o) {
     return true;
 }
 
+// True when name holds one of the comma-separated parts of filter (or filter is empty).
+bool Selected(const std::string& filter, const std::string& name) {
+    if (filter.empty()) return true;
+    size_t start = 0;
+    while (start <= filter.size()) {
+        size_t end = filter.find(',', start);
+        if (end == std::string::npos) end = filter.size();
+        std::string part = filter.substr(start, end - start);
+        if (!part.empty() && name.find(part) != std::string::npos) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 class Stopwatch {
   public:
     explicit Stopwatch(bool on) : on_(on), start_(std::chrono::steady_clock::now()) {}
@@ -101,7 +115,7 @@ void Run(const Options& o) {
     Stopwatch watch(o.timings);
     std::vector<NamedPicture> sheet;
     for (const ImageFile& f : ImageFiles()) {
-        bool toSheet = !o.sheet.empty() && f.name.find(o.only) != std::string::npos;
+        bool toSheet = !o.sheet.empty() && Selected(o.only, f.name);
         if (o.out.empty() && !toSheet) continue;
         Canvas c = f.make(fonts);
         if (!o.out.empty()) {
