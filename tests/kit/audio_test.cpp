@@ -1,0 +1,127 @@
+// Sounds: decoding WAV and MP3, copies on their own channels, and the silent
+// fallback when no sound device opens.
+#include "kit/sdl/audio.h"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+
+#include "kit_test_support.h"
+
+namespace {
+
+class KitAudio : public ::testing::Test {
+  protected:
+    HeadlessKit kit;
+};
+
+TEST_F(KitAudio, WavAndMp3DecodeWhileBrokenOrMissingFilesFail) {
+    WriteWav(kit.Media().File("shot.wav"), 100);
+    WriteMp3(kit.Media().File("music.mp3"), 300);
+    WriteBytes(kit.Media().File("broken.wav"), "RIFF....WAVEnot really a sound");
+    WriteBytes(kit.Media().File("broken.mp3"), std::string(64, 'x'));
+    struct Case {
+        const char* path;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"media\\shot.wav", true},    {"media\\music.mp3", true},    {"media\\broken.wav", false},
+        {"media\\broken.mp3", false}, {"media\\missing.wav", false}, {"media\\..\\shot.wav", false},
+    };
+    for (const Case& c : cases) {
+        const int handle = kit->LoadSoundFile(c.path, 1);
+        EXPECT_EQ(handle >= 0, c.loads) << c.path;
+        if (!c.loads) {
+            EXPECT_STREQ(kit->LastLoadFailure(), c.path);
+        }
+    }
+}
+
+TEST_F(KitAudio, EachPlayRestartsTheNextCopyAndStopEndsThemAll) {
+    WriteWav(kit.Media().File("long.wav"), 3000);
+    const int three = kit->LoadSoundFile("media\\long.wav", 3);
+    const int one = kit->LoadSoundFile("media\\long.wav", 0);  // clamped up to one copy
+    ASSERT_GE(three, 0);
+    ASSERT_GE(one, 0);
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(kit->PlaySoundHandle(three, kPlayOnce, 1), 0);
+        // The fourth play restarts the first copy instead of adding a fourth.
+        EXPECT_EQ(Mix_Playing(-1), std::min(i, 3)) << "after play " << i;
+    }
+    kit->PlaySoundHandle(one, kPlayLoop, 1);
+    kit->PlaySoundHandle(one, kPlayLoop, 1);
+    EXPECT_EQ(Mix_Playing(-1), 4);
+    EXPECT_EQ(kit->StopSoundHandle(three), 0);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(kit->StopSoundHandle(-1), 0);
+    EXPECT_EQ(kit->PlaySoundHandle(-1, kPlayOnce, 1), -1);
+    kit->StopSoundHandle(one);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(KitAudio, CopiesAreClampedToTen) {
+    WriteWav(kit.Media().File("long.wav"), 3000);
+    const int many = kit->LoadSoundFile("media\\long.wav", 50);
+    ASSERT_GE(many, 0);
+    for (int i = 0; i < 12; ++i) kit->PlaySoundHandle(many, kPlayOnce, 1);
+    EXPECT_EQ(Mix_Playing(-1), 10);
+}
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        const char* old = getenv(name);
+        if (old != nullptr) old_ = old;
+        had_ = old != nullptr;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (had_) {
+            setenv(name_, old_.c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+  private:
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
+};
+
+TEST(KitAudioFallback, WithoutADeviceSoundsStillDecodeAndOneLineSaysWhy) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "nosuchdriver");
+    TempDir media;
+    WriteWav(media.File("a.wav"), 100);
+    WriteBytes(media.File("bad.wav"), "garbage");
+
+    AudioSystem audio;
+    std::string error;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(audio.Open(false, error)) << error;
+    const int good = audio.Load(media.File("a.wav"), 2);
+    const int bad = audio.Load(media.File("bad.wav"), 2);
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(audio.Silent());
+    EXPECT_GE(good, 0);
+    EXPECT_EQ(bad, -1);
+    EXPECT_TRUE(audio.Play(good, false));
+    EXPECT_NE(err.find("no sound device"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    audio.Close();
+}
+
+TEST(KitAudioFallback, ForcedDummyIsSilentWithoutANote) {
+    AudioSystem audio;
+    std::string error;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(audio.Open(true, error)) << error;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(audio.Silent());
+}
+
+}  // namespace

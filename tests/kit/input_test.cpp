@@ -1,0 +1,173 @@
+// Pad bits from the keyboard (injected key events), the first game controller
+// and scripts.
+#include "kit/sdl/input.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "kit_test_support.h"
+
+namespace {
+
+void PushKey(SDL_Scancode code, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = code;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(code);
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+TEST(KitInput, HeldKeysGiveTheirPadBits) {
+    HeadlessKit kit;
+    struct Case {
+        SDL_Scancode code;
+        int bit;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_DOWN, kPadDown},   {SDL_SCANCODE_KP_2, kPadDown},
+        {SDL_SCANCODE_LEFT, kPadLeft},   {SDL_SCANCODE_KP_4, kPadLeft},
+        {SDL_SCANCODE_RIGHT, kPadRight}, {SDL_SCANCODE_KP_6, kPadRight},
+        {SDL_SCANCODE_UP, kPadUp},       {SDL_SCANCODE_KP_8, kPadUp},
+        {SDL_SCANCODE_Z, kPadButton1},   {SDL_SCANCODE_X, kPadButton2},
+        {SDL_SCANCODE_C, kPadButton3},   {SDL_SCANCODE_A, 0},
+    };
+    for (const Case& c : cases) {
+        PushKey(c.code, true);
+        ASSERT_EQ(kit->ProcessMessage(), 0);
+        EXPECT_EQ(kit->GetPadInput(kPadKeyAndPad1), c.bit) << SDL_GetScancodeName(c.code);
+        PushKey(c.code, false);
+        kit->ProcessMessage();
+        EXPECT_EQ(kit->GetPadInput(kPadKeyAndPad1), 0) << SDL_GetScancodeName(c.code);
+    }
+
+    // Several at once, released one by one.
+    PushKey(SDL_SCANCODE_Z, true);
+    PushKey(SDL_SCANCODE_LEFT, true);
+    PushKey(SDL_SCANCODE_ESCAPE, true);
+    kit->ProcessMessage();
+    EXPECT_EQ(kit->GetPadInput(kPadKeyAndPad1), kPadButton1 | kPadLeft);
+    EXPECT_EQ(kit->IsKeyPressed(kKeyEscape), 1);
+    PushKey(SDL_SCANCODE_Z, false);
+    PushKey(SDL_SCANCODE_ESCAPE, false);
+    kit->ProcessMessage();
+    EXPECT_EQ(kit->GetPadInput(kPadKeyAndPad1), kPadLeft);
+    EXPECT_EQ(kit->IsKeyPressed(kKeyEscape), 0);
+    PushKey(SDL_SCANCODE_LEFT, false);
+    kit->ProcessMessage();
+}
+
+TEST(KitInput, ScriptsReplaceTheKeyboard) {
+    SdlKitOptions options;
+    options.scriptedPad = [] { return kPadButton3 | kPadUp; };
+    options.scriptedEscape = [] { return true; };
+    HeadlessKit kit(options);
+    PushKey(SDL_SCANCODE_Z, true);
+    kit->ProcessMessage();
+    EXPECT_EQ(kit->GetPadInput(kPadKeyAndPad1), kPadButton3 | kPadUp);
+    EXPECT_EQ(kit->IsKeyPressed(kKeyEscape), 1);
+    PushKey(SDL_SCANCODE_Z, false);
+    kit->ProcessMessage();
+}
+
+TEST(KitInput, QuitRequestOrQuitEventEndsTheRun) {
+    bool quit = false;
+    SdlKitOptions options;
+    options.quitRequested = [&] { return quit; };
+    HeadlessKit kit(options);
+    EXPECT_EQ(kit->ProcessMessage(), 0);
+    quit = true;
+    EXPECT_EQ(kit->ProcessMessage(), -1);
+
+    HeadlessKit other;
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+    EXPECT_EQ(other->ProcessMessage(), -1);
+    EXPECT_EQ(other->ProcessMessage(), -1);  // stays closed
+}
+
+TEST(KitInput, StickCountsPastAQuarterOfItsTravel) {
+    const int at24 = static_cast<int>(0.24 * 32767);
+    const int at26 = static_cast<int>(0.26 * 32767);
+    struct Case {
+        int x, y, bits;
+    };
+    const Case cases[] = {
+        {0, 0, 0},
+        {at24, 0, 0},
+        {-at24, 0, 0},
+        {0, at24, 0},
+        {0, -at24, 0},
+        {at26, 0, kPadRight},
+        {-at26, 0, kPadLeft},
+        {0, at26, kPadDown},
+        {0, -at26, kPadUp},
+        {8191, 0, 0},
+        {8192, 0, kPadRight},
+        {-32768, 32767, kPadLeft | kPadDown},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StickBits(c.x, c.y), c.bits) << c.x << "," << c.y;
+}
+
+// A virtual controller plugged in through SDL: stick, d-pad and buttons.
+TEST(KitInput, FirstGameControllerIsReadAndHotPlugged) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    InputState input;
+    input.OpenControllers();
+    const int device = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (device < 0) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        GTEST_SKIP() << "no virtual joysticks: " << SDL_GetError();
+    }
+    SDL_Event event;
+    auto pump = [&] {
+        SDL_GameControllerUpdate();
+        while (SDL_PollEvent(&event) != 0) input.OnEvent(event);
+    };
+    pump();
+    SDL_Joystick* joystick = SDL_JoystickOpen(device);
+    ASSERT_NE(joystick, nullptr) << SDL_GetError();
+
+    struct Case {
+        int axisX, axisY;
+        SDL_GameControllerButton button;
+        int bits;
+    };
+    const int at24 = static_cast<int>(0.24 * 32767);
+    const int at26 = static_cast<int>(0.26 * 32767);
+    const Case cases[] = {
+        {at24, 0, SDL_CONTROLLER_BUTTON_INVALID, 0},
+        {at26, 0, SDL_CONTROLLER_BUTTON_INVALID, kPadRight},
+        {0, -at26, SDL_CONTROLLER_BUTTON_INVALID, kPadUp},
+        {0, -at24, SDL_CONTROLLER_BUTTON_INVALID, 0},
+        {0, 0, SDL_CONTROLLER_BUTTON_A, kPadButton1},
+        {0, 0, SDL_CONTROLLER_BUTTON_B, kPadButton2},
+        {0, 0, SDL_CONTROLLER_BUTTON_X, kPadButton3},
+        {0, 0, SDL_CONTROLLER_BUTTON_Y, 0},
+        {0, 0, SDL_CONTROLLER_BUTTON_DPAD_LEFT, kPadLeft},
+        {0, 0, SDL_CONTROLLER_BUTTON_DPAD_DOWN, kPadDown},
+        {-at26, at26, SDL_CONTROLLER_BUTTON_A, kPadLeft | kPadDown | kPadButton1},
+    };
+    for (const Case& c : cases) {
+        SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX,
+                                   static_cast<Sint16>(c.axisX));
+        SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY,
+                                   static_cast<Sint16>(c.axisY));
+        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+            SDL_JoystickSetVirtualButton(joystick, b, b == c.button ? 1 : 0);
+        }
+        pump();
+        EXPECT_EQ(input.PadBits(), c.bits) << c.axisX << "," << c.axisY << " button " << c.button;
+    }
+
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(device);
+    pump();
+    EXPECT_EQ(input.PadBits(), 0);
+    input.Close();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// How the game's "media\\name" paths find files on disk.
+#include "kit/sdl/media_path.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "kit_test_support.h"
+
+namespace {
+
+TEST(MediaPath, JapaneseNamesResolveInTheFirstFolderThatHasThem) {
+    TempDir first, second;
+    // Full-width space and full-width punctuation in the names.
+    const std::string title = "タイトル　画面！.png";
+    const std::string boss = "ボス（弾）.bmp";
+    WriteBytes(second.File(title), "x");
+    WriteBytes(first.File(boss), "x");
+    WriteBytes(second.File(boss), "x");
+    std::filesystem::create_directory(second.File("音"));
+    WriteBytes(second.File("音/爆発.wav"), "x");
+    WriteBytes(second.File("Stage.PNG"), "x");
+
+    struct Case {
+        std::string gamePath;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"media\\" + title, second.File(title)},
+        {"media\\" + boss, first.File(boss)},
+        {"media\\音\\爆発.wav", second.File("音/爆発.wav")},
+        {"media\\stage.png", second.File("Stage.PNG")},  // the original's file system ignored case
+        {"media\\none.png", ""},
+        {"media\\", ""},
+        {"media\\..\\" + title, ""},
+        {"../media/x.png", ""},
+        {"/abs/other.png", "/abs/other.png"},  // not under media: as it stands
+        {"plain.bmp", "plain.bmp"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ResolveMediaPath(c.gamePath, {first.Path(), second.Path()}), c.expected)
+            << c.gamePath;
+    }
+}
+
+TEST(MediaPath, ParentComponentsAreFoundWithEitherSeparator) {
+    struct Case {
+        const char* path;
+        bool parent;
+    };
+    const Case cases[] = {
+        {"media\\..\\x", true},    {"../x", true},           {"a/..", true},        {"..", true},
+        {"media\\..x.png", false}, {"media\\x..png", false}, {"media\\...", false}, {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HasParentComponent(c.path), c.parent) << c.path;
+}
+
+TEST(MediaPath, DefaultFoldersAreBesideTheExecutableThenShareThenWorkingFolder) {
+    const std::vector<std::string> dirs = DefaultMediaDirs();
+    ASSERT_EQ(dirs.size(), 3u);
+    const std::filesystem::path exeDir =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    EXPECT_EQ(dirs[0], (exeDir / "media").string());
+    EXPECT_EQ(dirs[1], (exeDir / ".." / "share" / "trishot" / "media").string());
+    EXPECT_EQ(dirs[2], "media");
+}
+
+TEST(MediaPath, TheKitLoadsImagesAndSoundsByJapaneseNames) {
+    HeadlessKit kit;
+    WritePng(kit.Media().File("自機　ショット！.png"), 2, 2, [](int, int) { return kRed; });
+    WriteWav(kit.Media().File("効果音　１！.wav"), 50);
+    EXPECT_GE(kit->LoadImageFile("media\\自機　ショット！.png"), 0);
+    EXPECT_GE(kit->LoadSoundFile("media\\効果音　１！.wav", 1), 0);
+    EXPECT_STREQ(kit->LastLoadFailure(), "");
+}
+
+}  // namespace
