@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "kit/sdl/quiet_alsa.h"
+
 namespace {
 
 constexpr int kFrequency = 44100;
@@ -33,7 +35,12 @@ bool AudioSystem::Open(bool forceDummy, std::string& error) {
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) != 0) mixerInit_ = true;
     if (!forceDummy) {
         std::string why;
-        if (OpenDevice(why)) return true;
+        bool opened = false;
+        {
+            QuietAlsa quiet;
+            opened = OpenDevice(why);
+        }
+        if (opened) return true;
         std::fprintf(stderr, "trishot: no sound device (%s); running without sound\n", why.c_str());
     }
     // The dummy driver plays into nothing in real time; chunks still load

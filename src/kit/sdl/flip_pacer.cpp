@@ -4,9 +4,10 @@
 
 namespace {
 
-// A present that blocks a millisecond or more on average waits for something
-// (the refresh or SDL's own timer); one that does not returns at once.
-constexpr double kBlockingPresentMs = 1.0;
+// A present that waits for the refresh (or SDL's own timer) spends a good part
+// of the interval blocked; one that only copies pixels (a few ms under
+// llvmpipe) does not.
+constexpr double kBlockingShare = 0.25;
 constexpr double kAverageWeight = 0.2;
 
 }  // namespace
@@ -19,7 +20,7 @@ double FlipPacer::NowMs() const {
 }
 
 bool FlipPacer::VsyncBlocks() const {
-    return averageBlockMs_ >= kBlockingPresentMs;
+    return averageBlockMs_ >= intervalMs_ * kBlockingShare;
 }
 
 void FlipPacer::BeforePresent() {
