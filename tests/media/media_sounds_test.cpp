@@ -1,0 +1,126 @@
+// Every sound the game loads: decodable by the mixer, in the format its name
+// says, of the right length, below -1 dBFS, and loops that start and end quiet.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "media_paths.h"
+
+namespace {
+
+enum class Kind { Wav, Mp3 };
+enum class Role { Loop, Effect };
+
+struct SoundFile {
+    const char* name;
+    Kind kind;
+    Role role;
+};
+
+const SoundFile kSounds[] = {
+    {"music16.wav", Kind::Wav, Role::Loop},    {"迫る危機.mp3", Kind::Mp3, Role::Loop},
+    {"music17.mp3", Kind::Mp3, Role::Loop},    {"music14.mp3", Kind::Mp3, Role::Loop},
+    {"bom35.wav", Kind::Wav, Role::Effect},    {"don18_c.wav", Kind::Wav, Role::Effect},
+    {"gun11_r.wav", Kind::Wav, Role::Effect},  {"hit_p07.wav", Kind::Wav, Role::Effect},
+    {"power33.wav", Kind::Wav, Role::Effect},  {"shoot22.wav", Kind::Wav, Role::Effect},
+    {"大決戦！！.mp3", Kind::Mp3, Role::Loop},
+};
+
+constexpr int kRate = 44100;
+constexpr int kChannels = 2;
+// -1 dBFS of a signed 16-bit sample.
+const int kPeakLimit = static_cast<int>(32767.0 * std::pow(10.0, -1.0 / 20.0));
+
+class MediaSounds : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        Mix_Init(MIX_INIT_MP3);
+        ASSERT_EQ(Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, 1024), 0) << Mix_GetError();
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&rate, &format, &channels);
+        ASSERT_EQ(rate, kRate);
+        ASSERT_EQ(channels, kChannels);
+        ASSERT_EQ(format, AUDIO_S16SYS);
+    }
+    static void TearDownTestSuite() {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_Quit();
+    }
+};
+
+// The decoded samples, all channels interleaved.
+std::vector<std::int16_t> Decode(const std::filesystem::path& path) {
+    Mix_Chunk* chunk = Mix_LoadWAV(path.string().c_str());
+    if (!chunk) return {};
+    std::vector<std::int16_t> samples(chunk->alen / sizeof(std::int16_t));
+    std::memcpy(samples.data(), chunk->abuf, samples.size() * sizeof(std::int16_t));
+    Mix_FreeChunk(chunk);
+    return samples;
+}
+
+TEST_F(MediaSounds, EverySoundIsInItsFormat) {
+    for (const SoundFile& f : kSounds) {
+        SCOPED_TRACE(f.name);
+        const std::string head = Head(MediaDir() / f.name, 36);
+        ASSERT_EQ(head.size(), 36u);
+        if (f.kind == Kind::Wav) {
+            EXPECT_EQ(head.substr(0, 4), "RIFF");
+            EXPECT_EQ(head.substr(8, 8), "WAVEfmt ");
+            EXPECT_EQ(head[20], 1) << "plain PCM";
+            EXPECT_EQ(head[34], 16) << "16-bit samples";
+        } else {
+            const auto b0 = static_cast<unsigned char>(head[0]),
+                       b1 = static_cast<unsigned char>(head[1]);
+            const bool frameSync = b0 == 0xff && (b1 & 0xe0) == 0xe0;
+            EXPECT_TRUE(frameSync || head.substr(0, 3) == "ID3");
+        }
+    }
+}
+
+TEST_F(MediaSounds, EverySoundDecodesToTheRightLengthBelowMinusOneDbfs) {
+    for (const SoundFile& f : kSounds) {
+        SCOPED_TRACE(f.name);
+        const std::vector<std::int16_t> samples = Decode(MediaDir() / f.name);
+        ASSERT_FALSE(samples.empty()) << Mix_GetError();
+        const double seconds = static_cast<double>(samples.size()) / (kRate * kChannels);
+        if (f.role == Role::Loop) {
+            EXPECT_GE(seconds, 30.0);
+            EXPECT_LE(seconds, 60.0);
+        } else {
+            EXPECT_GE(seconds, 0.05);
+            EXPECT_LE(seconds, 2.0);
+        }
+        int peak = 0;
+        for (std::int16_t v : samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
+        EXPECT_LE(peak, kPeakLimit);
+        EXPECT_GT(peak, kPeakLimit / 8) << "audible";
+    }
+}
+
+TEST_F(MediaSounds, LoopsStartAndEndInSilenceSoTheSeamDoesNotClick) {
+    const int limit = 328;  // 1 % of full scale
+    for (const SoundFile& f : kSounds) {
+        if (f.role != Role::Loop) continue;
+        SCOPED_TRACE(f.name);
+        const std::vector<std::int16_t> samples = Decode(MediaDir() / f.name);
+        ASSERT_GT(samples.size(), 4u);
+        for (int c = 0; c < kChannels; ++c) {
+            EXPECT_LE(std::abs(samples[c]), limit);
+            EXPECT_LE(std::abs(samples[samples.size() - kChannels + c]), limit);
+        }
+    }
+}
+
+}  // namespace
