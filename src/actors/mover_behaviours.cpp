@@ -141,15 +141,19 @@ void Chase(Actor& actor, float targetX, float targetY) {
         float dy = targetY - actor.y;
         float d = std::sqrt(dx * dx + dy * dy);
         // Standing on the target there is no direction to take: the actor keeps
-        // its velocity and angle and only draws its next countdown.
-        if (d > 0) {
+        // its velocity and angle and only draws its next countdown. The same
+        // holds for a distance too large to be a number, so no NaN reaches an int.
+        const bool hasDirection = d > 0 && std::isfinite(d);
+        if (hasDirection) {
             double speed = static_cast<double>(SpeedTable[4]) * 10;
             actor.vx = Trunc(dx / d * speed);
             actor.vy = Trunc(dy / d * speed);
         }
         actor.timer = GetRandom(40) + 40;
-        if (d > 0) {
-            float a = std::atan2(dy, dx);
+        if (hasDirection) {
+            // Computed in double, kept as a float.
+            float a =
+                static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
             // The image points up, so a quarter turn lines it up with the path.
             actor.angle = Trunc((a + 1.57) * 1000);
         }
