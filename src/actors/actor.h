@@ -45,7 +45,7 @@ struct ImageSetArray {
 
 // Actors by value in append order; an actor can be unlinked during a visit.
 class ActorList {
-public:
+  public:
     using iterator = std::list<Actor>::iterator;
     using const_iterator = std::list<Actor>::const_iterator;
 
@@ -64,7 +64,7 @@ public:
     const_iterator begin() const { return items.begin(); }
     const_iterator end() const { return items.end(); }
 
-private:
+  private:
     std::list<Actor> items;
 };
 
