@@ -4,7 +4,7 @@
 #include "actors/actor.h"
 
 class Explosions {
-public:
+  public:
     // Loads the three strips; throws -3 on the first that fails.
     void Load();
     // Plays the type's sound and appends one explosion with its top-left at (x, y).

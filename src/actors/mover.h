@@ -5,19 +5,19 @@
 struct Actor;
 
 class BaseMover {
-public:
+  public:
     // Moves the actor, draws it once, and sets life 0 once it has left the screen.
     virtual void Move(Actor& actor, float targetX, float targetY) const = 0;
 
-protected:
+  protected:
     constexpr BaseMover() = default;
     ~BaseMover() = default;
 };
 
-#define TRISHOT_DECLARE_MOVER(Name)                                        \
-    class Name final : public BaseMover {                                  \
-    public:                                                                \
-        constexpr Name() = default;                                        \
+#define TRISHOT_DECLARE_MOVER(Name)                                           \
+    class Name final : public BaseMover {                                     \
+      public:                                                                 \
+        constexpr Name() = default;                                           \
         void Move(Actor& actor, float targetX, float targetY) const override; \
     }
 

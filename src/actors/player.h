@@ -4,7 +4,7 @@
 #include "actors/actor.h"
 
 class Player {
-public:
+  public:
     // Loads the images; throws -1 on the first file that fails.
     void Load();
     // Replaces the character with a fresh one at (0, 200); shots fly on.
