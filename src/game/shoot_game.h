@@ -85,8 +85,8 @@ class ShootGame : public GameFrame {
     std::array<int*, kGameImageCount> ImageSlots();
     void LoadImages();
     void LoadSounds();
-    // The stage 1 and 2 frame step before the boss fight's or after it: the
-    // warning banner from frame 2400, the scrolling background before it.
+    // Step two of a stage 1 or 2 frame: the warning banner from frame 2400
+    // on; before that the scrolling background and the small enemies.
     void ScrollOrWarn(int background);
     void AdvanceInvulnerability();
     void SpawnAtCharacter(int type);

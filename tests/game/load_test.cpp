@@ -26,6 +26,7 @@ TEST_F(LoadTest, LoadsMembersThenImagesThenSoundsInOrder) {
     ASSERT_EQ(SoundTable.size(), kSoundLoadOrder.size());
     for (std::size_t i = 0; i < SoundTable.size(); ++i) {
         EXPECT_EQ(kit().soundPaths.at(SoundTable[i]), kSoundLoadOrder[i].path) << "index " << i;
+        EXPECT_EQ(kit().soundCopies.at(SoundTable[i]), 3) << "index " << i;
     }
     // Every image is loaded before the first sound.
     const auto& log = kit().log;

@@ -186,7 +186,7 @@ int RecordingKit::PrintDebugText(const char* text) {
     return 0;
 }
 
-int RecordingKit::LoadSoundFile(const char* path, int) {
+int RecordingKit::LoadSoundFile(const char* path, int copies) {
     log.push_back("LoadSoundFile");
     if (failingPaths.count(path)) {
         lastFailure = path;
@@ -194,6 +194,7 @@ int RecordingKit::LoadSoundFile(const char* path, int) {
     }
     int handle = nextSound++;
     soundPaths[handle] = path;
+    soundCopies[handle] = copies;
     return handle;
 }
 

@@ -80,6 +80,7 @@ class RecordingKit : public KitBackend {
     std::vector<std::string> messages;   // ShowMessageBox texts
     std::map<int, Image> images;
     std::map<int, std::string> soundPaths;
+    std::map<int, int> soundCopies;  // copies asked for, by sound handle
     std::uint32_t flips = 0;
     bool initialized = false;
     bool finalized = false;
