@@ -16,7 +16,7 @@ const Rgb kPaper{64, 66, 80};
 // Sprites are doubled so their pixels can be judged; screens are halved.
 Canvas Scaled(const Canvas& c) {
     int big = std::max(c.Width(), c.Height());
-    if (big <= 64) return Enlarged(c, 3);
+    if (c.Height() <= 64 && c.Width() <= 256) return Enlarged(c, 3);
     if (big <= 128) return Enlarged(c, 2);
     if (big >= 400) {
         Canvas out(c.Width() / 2, c.Height() / 2);

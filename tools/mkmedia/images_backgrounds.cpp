@@ -1,4 +1,5 @@
 // Stage backgrounds (tiling left to right) and the three boss-fight backdrops.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -12,6 +13,8 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kW = 640, kH = 480;
+// Night water: darker than the daytime blues so sprites stand out on it.
+constexpr Ramp kSea{{{12, 24, 56}, {20, 40, 96}, {32, 72, 150}, {56, 110, 200}, {120, 170, 230}}};
 
 // A vertical gradient through a list of colours, dithered.
 struct Stop {
@@ -67,25 +70,25 @@ void Clouds(Canvas& c, int y0, int y1, float cell, float cover, std::uint32_t se
         if (v < cover) return std::nullopt;
         float above = TileFbm(fx, fy - 6.0f, cell, kW, seed, 4);
         float lit = 0.35f + (v - above) * 6.0f + (v - cover) * 2.0f;
-        return RampAt(ramp, lit, x, y);
+        return RampAt(ramp, std::max(0.3f, lit), x, y);
     });
 }
 
 // A band of ground under a ridge line, shaded by depth below the ridge.
 void Range(Canvas& c, float base, const std::vector<std::pair<int, float>>& waves, float phase,
-           const Ramp& ramp, float top, float bottom) {
+           const Ramp& ramp, float top, float bottom, bool rim = true) {
     Paint(c, 0, 0, kW - 1, kH - 1, [&](int x, int y) -> std::optional<Rgb> {
         float ridge = Ridge(static_cast<float>(x), base, waves, phase);
         float fy = static_cast<float>(y);
         if (fy < ridge) return std::nullopt;
         float depth = std::min(1.0f, (fy - ridge) / 90.0f);
         // A lit rim along the crest.
-        if (fy - ridge < 1.5f) return ramp[4];
+        if (rim && fy - ridge < 1.5f) return ramp[3];
         return RampAt(ramp, top + (bottom - top) * depth, x, y);
     });
 }
 
-void PineTree(Canvas& c, float x, float groundY, float height, const Ramp& ramp) {
+void PineTree(Canvas& c, float x, float groundY, float height, const Ramp& ramp, float light) {
     for (float dx : {-static_cast<float>(kW), 0.0f, static_cast<float>(kW)}) {
         float tx = x + dx;
         FillRect(c, static_cast<int>(tx) - 1, static_cast<int>(groundY - height * 0.25f), 3,
@@ -95,7 +98,7 @@ void PineTree(Canvas& c, float x, float groundY, float height, const Ramp& ramp)
             float w = height * (0.22f + 0.1f * static_cast<float>(tier));
             ShadePolygon(c,
                          {{tx, top}, {tx + w, top + height * 0.4f}, {tx - w, top + height * 0.4f}},
-                         ramp, 0.6f, 0.15f);
+                         ramp, light, light * 0.2f);
         }
     }
 }
@@ -113,18 +116,18 @@ Canvas MakeStage1Background(Fonts&) {
     Stars(c, 90, 150, 11, pal::kWhite, pal::kNight[4]);
     Clouds(c, 40, 200, 80.0f, 0.58f, 5, pal::kDusk);
     Range(c, 280.0f, {{2, 22.0f}, {3, 14.0f}, {7, 6.0f}}, 0.7f, pal::kNight, 0.55f, 0.25f);
-    Range(c, 340.0f, {{3, 14.0f}, {5, 9.0f}, {11, 3.0f}}, 2.1f, pal::kGreen, 0.35f, 0.05f);
+    Range(c, 340.0f, {{3, 14.0f}, {5, 9.0f}, {11, 3.0f}}, 2.1f, pal::kGreen, 0.18f, 0.0f, false);
     Rng rng(42);
     for (int i = 0; i < 26; ++i) {
         float x = static_cast<float>(i) * (kW / 26.0f) + rng.Signed() * 8.0f;
         float ground = Ridge(x, 340.0f, {{3, 14.0f}, {5, 9.0f}, {11, 3.0f}}, 2.1f);
-        PineTree(c, x, ground + 10.0f, 34.0f + rng.Unit() * 20.0f, pal::kGreen);
+        PineTree(c, x, ground + 10.0f, 34.0f + rng.Unit() * 20.0f, pal::kGreen, 0.38f);
     }
-    Range(c, 420.0f, {{4, 10.0f}, {9, 4.0f}}, 0.3f, pal::kGreen, 0.2f, 0.0f);
+    Range(c, 420.0f, {{4, 10.0f}, {9, 4.0f}}, 0.3f, pal::kGreen, 0.1f, 0.0f, false);
     for (int i = 0; i < 18; ++i) {
         float x = static_cast<float>(i) * (kW / 18.0f) + rng.Signed() * 10.0f;
         float ground = Ridge(x, 420.0f, {{4, 10.0f}, {9, 4.0f}}, 0.3f);
-        PineTree(c, x, ground + 14.0f, 50.0f + rng.Unit() * 24.0f, pal::kGreen);
+        PineTree(c, x, ground + 14.0f, 50.0f + rng.Unit() * 24.0f, pal::kGreen, 0.28f);
     }
     return c;
 }
@@ -164,13 +167,13 @@ Canvas MakeStage2Background(Fonts&) {
         float fx = static_cast<float>(x);
         float wave = std::sin(2.0f * kPi * 8.0f * fx / kW + fy * 0.35f) +
                      0.6f * std::sin(2.0f * kPi * 19.0f * fx / kW - fy * 0.2f);
-        float base = 0.62f - fy / 180.0f * 0.5f;
+        float base = 0.5f - fy / 180.0f * 0.35f;
         float tone = base + wave * 0.07f;
         float glint = std::abs(fx - 470.0f) < 40.0f + fy * 0.3f
                           ? TileNoise(fx, fy * 3.0f, 4.0f, kW, 5)
                           : 0.0f;
         if (glint > 0.78f) return pal::kIce[4];
-        return RampAt(pal::kBlue, tone, x, y);
+        return RampAt(kSea, tone, x, y);
     });
     FillRect(c, 0, 300, kW, 1, pal::kIce[2]);
     return c;
@@ -234,18 +237,20 @@ Canvas MakeStage2BossBackground(Fonts&) {
 }
 
 Canvas MakeLastBossBackground(Fonts&) {
-    // The void behind the last boss: a violet nebula and a field of stars.
+    // The void behind the last boss: deep space, a faint violet nebula drifting
+    // across it and a dense field of stars. Kept dark so bullets stand out.
     Canvas c(kW, kH);
     Paint(c, 0, 0, kW - 1, kH - 1, [&](int x, int y) -> std::optional<Rgb> {
         float fx = static_cast<float>(x), fy = static_cast<float>(y);
-        float n = TileFbm(fx, fy, 128.0f, kW, 31, 5);
-        float swirl = TileFbm(fx + 40.0f * std::sin(fy * 0.01f), fy, 64.0f, kW, 47, 4);
-        float glow = std::max(0.0f, 1.0f - std::hypot(fx - 380.0f, fy - 240.0f) / 420.0f);
-        float tone = (n * 0.6f + swirl * 0.4f - 0.3f) * 0.9f + glow * 0.35f;
-        if (tone < 0.18f) return RampAt(pal::kNight, tone * 3.0f, x, y);
-        return RampAt(pal::kPurple, (tone - 0.18f) * 1.4f, x, y);
+        float n = TileFbm(fx, fy * 1.6f, 160.0f, kW, 31, 5);
+        // A diagonal band where the nebula gathers.
+        float band = std::exp(-std::pow((fy - 120.0f - fx * 0.45f) / 130.0f, 2.0f));
+        float tone = (n - 0.35f) * 1.6f * band;
+        if (tone < 0.12f) return RampAt(pal::kNight, 0.05f + std::max(0.0f, tone) * 2.0f, x, y);
+        return RampAt(pal::kPurple, (tone - 0.12f) * 1.3f, x, y);
     });
-    Stars(c, 260, kH - 1, 5, pal::kWhite, pal::kPurple[3]);
+    Stars(c, 320, kH - 1, 5, pal::kWhite, pal::kPurple[3]);
+    Stars(c, 200, kH - 1, 6, pal::kIce[3], pal::kNight[3]);
     return c;
 }
 

@@ -1,6 +1,7 @@
 // The three bosses: two that fit a 128x96 box, and the last one that fills 500x480.
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "draw.h"
 #include "images.h"
@@ -13,12 +14,12 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// Riveted plate lines across a hull, only where the hull is already painted.
-void PlateLines(Canvas& c, int x0, int x1, int step, Rgb seam) {
+// Plate seams across a hull, only inside the hull's outline.
+void PlateLines(Canvas& c, const std::vector<Pt>& hull, int x0, int x1, int step, Rgb seam) {
     for (int x = x0; x <= x1; x += step)
         for (int y = 0; y < c.Height(); ++y)
-            if (!c.IsClear(x, y) && !c.IsClear(x, y - 1) && !c.IsClear(x, y + 1) &&
-                c.Get(x, y) != pal::kInk)
+            if (InPolygon(hull, static_cast<float>(x) + 0.5f, static_cast<float>(y) - 1.5f) &&
+                InPolygon(hull, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 2.5f))
                 c.Set(x, y, seam);
 }
 
@@ -35,22 +36,13 @@ Canvas MakeFirstBoss(Fonts&) {
     ShadePolygon(c, {{104, 40}, {126, 14}, {122, 44}}, pal::kRed, 0.9f, 0.4f);
     ShadePolygon(c, {{104, 52}, {126, 80}, {122, 50}}, pal::kRed, 0.5f, 0.1f);
     // Hull.
-    ShadePolygon(c,
-                 {{4, 40},
-                  {22, 24},
-                  {60, 18},
-                  {96, 26},
-                  {112, 40},
-                  {112, 54},
-                  {96, 66},
-                  {60, 74},
-                  {22, 70},
-                  {6, 58}},
-                 pal::kSteel, 1.0f, 0.05f);
+    const std::vector<Pt> hull = {{4, 40},   {22, 24}, {60, 18}, {96, 26}, {112, 40},
+                                  {112, 54}, {96, 66}, {60, 74}, {22, 70}, {6, 58}};
+    ShadePolygon(c, hull, pal::kSteel, 1.0f, 0.05f);
     // Lighter belly plate.
     ShadePolygon(c, {{14, 58}, {40, 64}, {80, 64}, {100, 58}, {90, 68}, {60, 73}, {24, 69}},
                  pal::kSteel, 0.85f, 0.6f);
-    PlateLines(c, 36, 100, 16, pal::kSteel[0]);
+    PlateLines(c, hull, 36, 100, 16, pal::kSteel[0]);
     // Jaw cannon at the left edge, centred 48 px down.
     ShadePolygon(c, {{0, 42}, {22, 42}, {22, 54}, {0, 54}}, pal::kSteel, 0.6f, 0.1f);
     FillRect(c, 0, 45, 3, 6, pal::kFire[2]);

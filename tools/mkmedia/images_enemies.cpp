@@ -12,19 +12,29 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// Zako 1: a winged drone with one eye looking left; the wings flap between frames.
+// Zako 1: a one-eyed bat drone looking left; its wings beat up and down
+// between the two frames.
 Canvas WingedDrone(int frame, const Ramp& body, const Ramp& wing) {
     Canvas c(32, 32);
-    float lift = frame == 0 ? -7.0f : 5.0f;
-    ShadePolygon(c, {{14, 14}, {24, 13}, {30, 9 + lift}, {21, 9 + lift * 0.6f}}, wing, 0.95f, 0.4f);
-    ShadePolygon(c, {{14, 18}, {24, 19}, {30, 23 - lift * 0.3f}, {20, 22}}, wing, 0.6f, 0.2f);
-    ShadeEllipse(c, 15.0f, 16.0f, 9.0f, 8.0f, body);
-    ShadeEllipse(c, 10.5f, 15.0f, 4.0f, 4.0f, pal::kSteel, 0.2f);
-    FillEllipse(c, 9.5f, 15.0f, 2.0f, 2.2f, pal::kRed[2]);
-    c.Set(9, 14, pal::kWhite);
-    // Little claws below.
-    Line(c, 13, 23, 11, 26, body[1]);
-    Line(c, 17, 23, 17, 27, body[1]);
+    const float tip = frame == 0 ? 2.0f : 29.0f;  // wing tip height
+    const float mid = frame == 0 ? 7.0f : 24.0f;
+    // The far wing, darker, then the near one: scalloped bat wings.
+    ShadePolygon(c, {{17, 15}, {23, mid - 1}, {30, tip + 1}, {27, 16}, {23, 17}}, wing, 0.45f,
+                 0.15f);
+    ShadePolygon(c,
+                 {{14, 15}, {19, mid}, {26, tip}, {24, 13 + (tip - 13) * 0.3f}, {21, 17}, {17, 18}},
+                 wing, 0.95f, 0.4f);
+    ShadeEllipse(c, 13.0f, 16.0f, 8.5f, 8.0f, body);
+    // Ears.
+    ShadePolygon(c, {{8, 10}, {9, 4}, {12, 9}}, body, 0.8f, 0.4f);
+    ShadePolygon(c, {{13, 8}, {16, 3}, {17, 9}}, body, 0.8f, 0.4f);
+    // One big eye looking left, and a fanged mouth.
+    FillEllipse(c, 9.5f, 15.0f, 3.6f, 3.6f, pal::kWhite);
+    FillRect(c, 7, 14, 3, 3, pal::kRed[1]);
+    c.Set(7, 14, pal::kInk);
+    FillRect(c, 7, 20, 6, 1, pal::kInk);
+    c.Set(8, 21, pal::kWhite);
+    c.Set(11, 21, pal::kWhite);
     Outline(c, pal::kInk);
     return c;
 }
@@ -129,8 +139,8 @@ Canvas MakeEnemySheet(Fonts&) {
     Canvas c(128, 128);
     const Ramp ramps[3] = {pal::kGreen, pal::kRed, pal::kBlue};
     for (int row = 0; row < 3; ++row) {
-        c.Blit(WingedDrone(0, ramps[row], pal::kSteel), 0, row * 32);
-        c.Blit(WingedDrone(1, ramps[row], pal::kSteel), 32, row * 32);
+        c.Blit(WingedDrone(0, ramps[row], pal::kPurple), 0, row * 32);
+        c.Blit(WingedDrone(1, ramps[row], pal::kPurple), 32, row * 32);
         c.Blit(Saucer(row % 2, ramps[(row + 1) % 3]), 64, row * 32);
         c.Blit(Jelly(row % 2, ramps[(row + 2) % 3]), 96, row * 32);
     }

@@ -13,14 +13,15 @@ namespace {
 // A full-width caption drawn at (0, 140): big outlined letters, centred.
 Canvas Caption(Fonts& fonts, const std::string& text, const Ramp& fill, const Ramp& glow) {
     Canvas c(640, 120);
-    // A thin glowing bar behind the letters.
-    for (int y = 52; y < 68; ++y)
-        for (int x = 40; x < 600; ++x) {
-            float edge = std::min(static_cast<float>(x - 40), static_cast<float>(599 - x)) / 120.0f;
-            float tone =
-                std::min(1.0f, edge) * (1.0f - std::abs(static_cast<float>(y) - 59.5f) / 8.0f);
-            if (tone > Bayer(x, y) * 0.9f + 0.05f) c.Set(x, y, RampAt(glow, tone * 0.6f, x, y));
-        }
+    // Two thin glowing rules above and below the letters, fading at the ends.
+    for (int rule : {14, 104})
+        for (int y = rule; y < rule + 3; ++y)
+            for (int x = 40; x < 600; ++x) {
+                float edge =
+                    std::min(static_cast<float>(x - 40), static_cast<float>(599 - x)) / 160.0f;
+                if (std::min(1.0f, edge) > Bayer(x, y))
+                    c.Set(x, y, y == rule + 1 ? glow[3] : glow[1]);
+            }
     TextStyle style{fill, 1.0f, 0.25f, 3, pal::kInk, 4, glow[0]};
     Mask m = fonts.Render(text, Face::SansBold, 72);
     DrawMask(c, m, 320 - m.width / 2, 60 - m.height / 2, style);
