@@ -63,6 +63,10 @@ struct CycleCase {
     CycleResult expected;
 };
 
+void PrintTo(const CycleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BossCycleTest : public EnemyTest, public ::testing::WithParamInterface<CycleCase> {};
 
 TEST_P(BossCycleTest, OneCycleOfTheTable) {
