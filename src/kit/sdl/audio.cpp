@@ -75,7 +75,12 @@ void AudioSystem::Close() {
 
 int AudioSystem::Load(const std::string& file, int copies) {
     if (!deviceOpen_) return -1;
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    // The file is opened and closed here: SDL_mixer 2.6 does not close it
+    // itself when the contents are not a sound it knows.
+    SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb");
+    if (source == nullptr) return -1;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 0);
+    SDL_RWclose(source);
     if (chunk == nullptr) return -1;
     Sound sound;
     sound.chunk = chunk;

@@ -2,9 +2,26 @@
 
 #include <fontconfig/fontconfig.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+// fontconfig 2.14 loses one block while parsing its configuration; it is
+// not ours to free, so sanitizer builds do not report it.
+bool StartFontconfig() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler notOurLeak;
+#endif
+    return FcInit() == FcTrue;
+}
+
+}  // namespace
+
 std::string FindFontFile(const char* family, bool bold, bool italic) {
     std::string found;
-    if (FcInit() == FcTrue) {
+    if (StartFontconfig()) {
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY,
                            reinterpret_cast<const FcChar8*>(family != nullptr ? family : "sans"));

@@ -52,7 +52,11 @@ bool ImageStore::LoadStrip(const std::string& file, int count, int columns, int 
     if (texture < 0) return false;
     const int usedColumns = std::min(count, columns);
     const int usedRows = (count + columns - 1) / columns;
-    if (usedColumns * cellW > w || usedRows * cellH > h) return false;  // texture kept, unused
+    if (usedColumns * cellW > w || usedRows * cellH > h) {
+        SDL_DestroyTexture(textures_.back());  // the file is unusable as this strip
+        textures_.pop_back();
+        return false;
+    }
     for (int i = 0; i < count; ++i) {
         handles_.push_back({texture, {(i % columns) * cellW, (i / columns) * cellH, cellW, cellH}});
         handles[i] = static_cast<int>(handles_.size()) - 1;
