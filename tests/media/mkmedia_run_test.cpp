@@ -31,7 +31,10 @@ class TempDir {
 };
 
 int RunMkmedia(const std::string& arguments) {
-    const std::string command = "\"" + Mkmedia().string() + "\" " + arguments + " >/dev/null 2>&1";
+    // Built with append rather than operator+ chains, which trip a false
+    // -Wrestrict warning in GCC 12 at -O3.
+    std::string command = "\"";
+    command.append(Mkmedia().string()).append("\" ").append(arguments).append(" >/dev/null 2>&1");
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
