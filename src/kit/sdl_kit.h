@@ -18,8 +18,8 @@ struct SdlKitOptions {
     // Fixed random seed; the clock seeds it otherwise.
     std::optional<std::uint32_t> seed;
     // When set, these replace the keyboard and controller (input scripts).
-    std::function<int()> scriptedPad;       // GetPadInput bits
-    std::function<bool()> scriptedEscape;   // IsKeyPressed(1)
+    std::function<int()> scriptedPad;      // GetPadInput bits
+    std::function<bool()> scriptedEscape;  // IsKeyPressed(1)
     // Polled by ProcessMessage: true ends the run as if the window were closed.
     std::function<bool()> quitRequested;
     // Folders searched for "media\..." paths, in order; empty: beside the
@@ -28,7 +28,7 @@ struct SdlKitOptions {
 };
 
 class SdlKit : public KitBackend {
-public:
+  public:
     // Writes what has been drawn since the last flip to a PNG; false on failure
     // (the reason in LastError()). Call before FlipScreen.
     virtual bool SaveScreenshot(const std::string& path) = 0;
@@ -40,4 +40,5 @@ std::unique_ptr<SdlKit> CreateSdlKit(const SdlKitOptions& options);
 
 // Where a game path ("media\\name.png") lives on disk: the first existing file
 // among the media folders; "" when none has it.
-std::string ResolveMediaPath(const std::string& gamePath, const std::vector<std::string>& mediaDirs);
+std::string ResolveMediaPath(const std::string& gamePath,
+                             const std::vector<std::string>& mediaDirs);
