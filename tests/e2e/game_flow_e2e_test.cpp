@@ -7,17 +7,17 @@
 
 namespace {
 
-struct Run {
+struct GameRun {
     RunResult result;
     std::vector<nlohmann::json> dump;  // dump[i]: the state after iteration i
 };
 
-Run Play(const std::string& name, const std::string& script, std::vector<std::string> args) {
+GameRun Play(const std::string& name, const std::string& script, std::vector<std::string> args) {
     std::string dir = MakeTempDir(name);
     WriteFile(dir + "/script.txt", script);
     args.insert(args.end(), {"--headless", "--seed", "1", "--input", dir + "/script.txt", "--dump",
                              dir + "/dump.json"});
-    Run run;
+    GameRun run;
     run.result = RunTrishot(args);
     run.dump = ReadDump(dir + "/dump.json");
     return run;
@@ -42,7 +42,7 @@ constexpr const char* kIntoStageOne =
     "31 up\n";
 
 TEST(GameFlow, TitleToPrologueToStageOneWithANewGame) {
-    Run run = Play("into-stage-1", kIntoStageOne, {"--frames", "40"});
+    GameRun run = Play("into-stage-1", kIntoStageOne, {"--frames", "40"});
     ASSERT_EQ(run.result.status, 0) << run.result.err;
     ASSERT_EQ(run.dump.size(), 40u);
     EXPECT_EQ(run.dump[9]["state"], 1);
@@ -62,7 +62,7 @@ TEST(GameFlow, TitleToPrologueToStageOneWithANewGame) {
 }
 
 TEST(GameFlow, StageOneTimelineBringsTheFirstBossOnFrame2701) {
-    Run run = Play("stage-1-timeline", kIntoStageOne, {"--frames", "2760"});
+    GameRun run = Play("stage-1-timeline", kIntoStageOne, {"--frames", "2760"});
     ASSERT_EQ(run.result.status, 0) << run.result.err;
     // Stage 1's first frame is iteration 31 (sceneFrames 0 at its start).
     constexpr std::size_t kStage = 31;
@@ -84,7 +84,7 @@ TEST(GameFlow, StageOneTimelineBringsTheFirstBossOnFrame2701) {
 
 TEST(GameFlow, GameOverLastsJustOverFiveVirtualSecondsThenTheTitle) {
     // The player stays in the first boss's firing line until all lives are gone.
-    Run run = Play("game-over", "10 z\n11 -\n30 c\n31 down\n39 -\n", {"--frames", "5000"});
+    GameRun run = Play("game-over", "10 z\n11 -\n30 c\n31 down\n39 -\n", {"--frames", "5000"});
     ASSERT_EQ(run.result.status, 0) << run.result.err;
     auto over = FirstIn(run.dump, 3);
     ASSERT_TRUE(over) << "the player never lost";
@@ -98,14 +98,14 @@ TEST(GameFlow, GameOverLastsJustOverFiveVirtualSecondsThenTheTitle) {
     EXPECT_LE(frames, 302u);
     EXPECT_EQ(run.dump[*over + 1]["music"], 3);
     EXPECT_EQ(run.dump[*title + 1]["music"], 0);
-    EXPECT_EQ(run.dump[*title]["lives"], 5);
+    EXPECT_EQ(run.dump[*title + 1]["lives"], 5);  // the title resets the game on its first frame
 }
 
 TEST(GameFlow, FastDisplayRunsTheBossesInHalfMode) {
-    Run run = Play("half-mode", "0 -\n", {"--frames", "2", "--refresh", "120"});
+    GameRun run = Play("half-mode", "0 -\n", {"--frames", "2", "--refresh", "120"});
     ASSERT_EQ(run.result.status, 0) << run.result.err;
     EXPECT_EQ(run.dump[0]["halfMode"], true);
-    Run normal = Play("normal-mode", "0 -\n", {"--frames", "2"});
+    GameRun normal = Play("normal-mode", "0 -\n", {"--frames", "2"});
     EXPECT_EQ(normal.dump[0]["halfMode"], false);
 }
 

@@ -19,7 +19,8 @@ std::string ShellQuote(const std::string& text) {
             quoted += c;
         }
     }
-    return quoted + "'";
+    quoted.push_back('\'');
+    return quoted;
 }
 
 namespace {
@@ -67,8 +68,9 @@ RunResult RunTrishot(const std::vector<std::string>& args, const std::string& bi
     std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
     // `binary` may carry a prefix such as "env -u DISPLAY ...": it is used as written.
     std::string command = binary.empty() ? ShellQuote(TrishotBinary()) : binary;
-    for (const std::string& arg : args) command += " " + ShellQuote(arg);
-    command += " >" + ShellQuote(outPath) + " 2>" + ShellQuote(errPath) + " </dev/null";
+    for (const std::string& arg : args) command.append(" ").append(ShellQuote(arg));
+    command.append(" >").append(ShellQuote(outPath));
+    command.append(" 2>").append(ShellQuote(errPath)).append(" </dev/null");
     int raw = std::system(command.c_str());
     RunResult result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
