@@ -28,12 +28,28 @@ for _ in $(seq 100); do
 done
 export DISPLAY=$display
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER  # exactly as a player would start it
+# A private runtime folder: a game the developer is playing meanwhile holds
+# the single-instance lock of the real one.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+# In sanitizer builds, window mode's system libraries (libdbus above all) leak
+# blocks whose stacks cannot be told apart; the game's own code is leak-checked
+# by the headless runs, so leak checking is off for this one.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-"$trishot" --frames 480 --dump "$work/dump.json" --screenshot "420:$work/shot.png" \
+# A paused game (focus lost) must not hang the test: 120 s at most.
+timeout 120 "$trishot" --frames 480 --dump "$work/dump.json" --screenshot "420:$work/shot.png" \
   2>"$work/stderr.txt" &
 game=$!
 
-window=$(xdotool search --sync --classname trishot | head -n 1)
+window=""
+for _ in $(seq 400); do
+  kill -0 "$game" 2>/dev/null || { echo "trishot ended before its window appeared" >&2; exit 1; }
+  window=$(xdotool search --classname trishot 2>/dev/null | head -n 1) || true
+  [ -n "$window" ] && break
+  sleep 0.05
+done
+[ -n "$window" ] || { echo "no trishot window appeared" >&2; exit 1; }
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool mousemove --window "$window" 320 240
 
