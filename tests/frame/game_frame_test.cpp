@@ -138,44 +138,21 @@ TEST_F(GameFrameTest, StateOutsideTheTableClearsAndFlipsWithNothingDrawn) {
 TEST_F(GameFrameTest, TimedScenesWaitStrictlyMoreThanFiveSeconds) {
     struct Row {
         int state;
+        void (GameFrame::*scene)();
         int next;
     };
-    for (Row row : {Row{kStateGameOver, kStateTitle}, Row{kStateGameClear, kStateTitle},
-                    Row{kStateStageClear, kStateStage2}, Row{kStatePrologue, kStateStage1}}) {
+    for (Row row : {Row{kStateGameOver, &GameFrame::GameOverScene, kStateTitle},
+                    Row{kStateGameClear, &GameFrame::GameClearScene, kStateTitle},
+                    Row{kStateStageClear, &GameFrame::StageClearScene, kStateStage2},
+                    Row{kStatePrologue, &GameFrame::PrologueScene, kStateStage1}}) {
         ProbeFrame f;
         kit.nowMs = 1000;
         f.ChangeState(row.state);
         kit.nowMs = 6000;  // exactly 5000 later
-        switch (row.state) {
-            case kStateGameOver:
-                f.GameOverScene();
-                break;
-            case kStateGameClear:
-                f.GameClearScene();
-                break;
-            case kStateStageClear:
-                f.StageClearScene();
-                break;
-            default:
-                f.PrologueScene();
-                break;
-        }
+        (f.*row.scene)();
         EXPECT_EQ(f.CurrentState(), row.state) << "state " << row.state;
         kit.nowMs = 6001;
-        switch (row.state) {
-            case kStateGameOver:
-                f.GameOverScene();
-                break;
-            case kStateGameClear:
-                f.GameClearScene();
-                break;
-            case kStateStageClear:
-                f.StageClearScene();
-                break;
-            default:
-                f.PrologueScene();
-                break;
-        }
+        (f.*row.scene)();
         EXPECT_EQ(f.CurrentState(), row.next) << "state " << row.state;
     }
 }
