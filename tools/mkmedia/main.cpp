@@ -126,7 +126,7 @@ void Run(const Options& o) {
                 WritePng(c, path);
         }
         watch.Report(f.name);
-        if (toSheet) sheet.push_back({f.name, std::move(c)});
+        if (toSheet) sheet.push_back({f.name + "  " + f.role, std::move(c)});
     }
     if (!o.out.empty()) {
         for (const SoundFile& f : SoundFiles()) {

@@ -17,6 +17,8 @@ struct ImageFile {
     std::string name;  // UTF-8, as it lies in the media folder
     Format format;
     std::function<Canvas(Fonts&)> make;
+    // What the picture is, in ASCII: the label font has no Japanese glyphs.
+    const char* role = "";
 };
 
 struct SoundFile {
