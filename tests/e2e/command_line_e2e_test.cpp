@@ -42,13 +42,23 @@ TEST(CommandLine, UnwritableDumpExitsTwo) {
     EXPECT_NE(run.err.find("/nonexistent/dir/d.json"), std::string::npos) << run.err;
 }
 
-TEST(CommandLine, AWindowWithoutADisplayIsRefused) {
-    // No DISPLAY and no driver named: SDL would pick its invisible offscreen driver.
-    RunResult run =
-        RunTrishot({"--frames", "1"}, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                                          ShellQuote(TrishotBinary()));
-    EXPECT_EQ(run.status, 3);
-    EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+TEST(CommandLine, AWindowWithoutAUsableDisplayIsRefused) {
+    // With no driver named, SDL falls back to its invisible offscreen driver
+    // both when no display is set and when the one set cannot be opened.
+    struct Case {
+        std::string environment;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ", "no display (use --headless)"},
+        {"env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4999 ",
+         "no display: cannot open DISPLAY=:4999 (use --headless)"},
+    };
+    for (const Case& c : cases) {
+        RunResult run = RunTrishot({"--frames", "1"}, c.environment + ShellQuote(TrishotBinary()));
+        EXPECT_EQ(run.status, 3) << c.environment;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
 }
 
 TEST(CommandLine, HeadlessRunEndsAfterTheFramesAsked) {

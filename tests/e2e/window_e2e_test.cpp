@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <sys/wait.h>
+
 #include "run_trishot.h"
 #include "screenshot.h"
 
@@ -14,8 +16,10 @@ TEST(Window, KeyPressesTakeTheGameFromTheTitleIntoStageOne) {
     std::string script = std::string(TRISHOT_SOURCE_DIR) + "/tests/e2e/play_in_xvfb.sh";
     std::string command =
         "bash " + ShellQuote(script) + " " + ShellQuote(TrishotBinary()) + " " + ShellQuote(dir);
-    int status = std::system(command.c_str());
-    ASSERT_EQ(status, 0) << ReadFile(dir + "/stderr.txt");
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no working X display on this machine (see above)";
+    ASSERT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir + "/stderr.txt");
 
     auto dump = ReadDump(dir + "/dump.json");
     ASSERT_EQ(dump.size(), 480u);

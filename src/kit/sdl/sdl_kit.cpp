@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "kit/sdl/audio.h"
 #include "kit/sdl/clock.h"
@@ -35,6 +37,22 @@ Uint8 Clamp255(int value) {
 bool IsDisplaylessDriver(const char* driver) {
     return driver != nullptr &&
            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// Why window mode cannot start: when SDL fell back by itself although a display
+// was named, say which one failed, so a broken X server is not mistaken for none.
+std::string NoDisplayMessage() {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string named;
+    if (chosen == nullptr || *chosen == '\0') {
+        if (x11 != nullptr && *x11 != '\0') named = std::string("DISPLAY=") + x11;
+        else if (wayland != nullptr && *wayland != '\0')
+            named = std::string("WAYLAND_DISPLAY=") + wayland;
+    }
+    if (named.empty()) return "no display (use --headless)";
+    return "no display: cannot open " + named + " (use --headless)";
 }
 
 class SdlKitImpl : public SdlKit {
@@ -225,7 +243,7 @@ class SdlKitImpl : public SdlKit {
         if (options_.headless) return video_->OpenOffscreen(lastError_);
         if (!InitSubsystem(SDL_INIT_VIDEO, "video")) return false;
         if (IsDisplaylessDriver(SDL_GetCurrentVideoDriver())) {
-            lastError_ = "no display (use --headless)";
+            lastError_ = NoDisplayMessage();
             return false;
         }
         if (!lock_.Acquire(lastError_)) return false;
