@@ -1,10 +1,9 @@
 // One real window under Xvfb, driven by key presses from the title into stage 1.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
-
-#include <sys/wait.h>
 
 #include "run_trishot.h"
 #include "screenshot.h"
@@ -18,7 +17,8 @@ TEST(Window, KeyPressesTakeTheGameFromTheTitleIntoStageOne) {
         "bash " + ShellQuote(script) + " " + ShellQuote(TrishotBinary()) + " " + ShellQuote(dir);
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << status;
-    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no working X display on this machine (see above)";
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no working X display on this machine (see above)";
     ASSERT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir + "/stderr.txt");
 
     auto dump = ReadDump(dir + "/dump.json");

@@ -47,7 +47,8 @@ std::string NoDisplayMessage() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     std::string named;
     if (chosen == nullptr || *chosen == '\0') {
-        if (x11 != nullptr && *x11 != '\0') named = std::string("DISPLAY=") + x11;
+        if (x11 != nullptr && *x11 != '\0')
+            named = std::string("DISPLAY=") + x11;
         else if (wayland != nullptr && *wayland != '\0')
             named = std::string("WAYLAND_DISPLAY=") + wayland;
     }
