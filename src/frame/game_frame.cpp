@@ -35,7 +35,7 @@ int GameFrame::Run() {
         std::fprintf(stderr, "trishot: cannot load media file: %s\n",
                      path[0] != '\0' ? path : "(unknown)");
         ShowMessageBox(kFileErrorCaption, kFileErrorText);
-        // Like the original, the kit is left as it is: the process ends next.
+        // The kit is left as it is: the process ends next and releases it all.
         return 0;
     }
     ChangeState(kStateTitle);

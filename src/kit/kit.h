@@ -62,7 +62,7 @@ class KitBackend {
     virtual int PlaySoundHandle(int sound, int type, int fromStart) = 0;
     virtual int StopSoundHandle(int sound) = 0;
 
-    // Beyond the original operations: the start-up error message and which file failed.
+    // Beyond the game's own operations: the start-up error message and which file failed.
     virtual int ShowMessageBox(const char* caption, const char* text) = 0;
     virtual const char* LastLoadFailure() = 0;
 };

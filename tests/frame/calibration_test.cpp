@@ -42,7 +42,7 @@ TEST(Calibration, ReadingsAcrossTheUnsignedWrapStillSumTheirDifference) {
     scope.kit.msPerFlip = 16;
     CalibrateSpeed();
     // Readings are unsigned, so crossing from 0xFFFFFFF8 to 8 is a negative jump of
-    // about 2^32, exactly as the original arithmetic did; only the normal case
+    // about 2^32, exactly as the calibration's arithmetic does; only the normal case
     // matters for play, but the table must stay finite.
     EXPECT_TRUE(std::isfinite(SpeedTable[10]));
 }

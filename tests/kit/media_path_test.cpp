@@ -29,7 +29,7 @@ TEST(MediaPath, JapaneseNamesResolveInTheFirstFolderThatHasThem) {
         {"media\\" + title, second.File(title)},
         {"media\\" + boss, first.File(boss)},
         {"media\\音\\爆発.wav", second.File("音/爆発.wav")},
-        {"media\\stage.png", second.File("Stage.PNG")},  // the original's file system ignored case
+        {"media\\stage.png", second.File("Stage.PNG")},  // the game's names ignore case
         {"media\\none.png", ""},
         {"media\\", ""},
         {"media\\..\\" + title, ""},

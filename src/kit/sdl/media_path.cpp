@@ -27,8 +27,8 @@ bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-// The original ran on a case-insensitive file system; accept a name that
-// differs from the file only in ASCII case.
+// The game names its files as a case-insensitive file system would find
+// them; accept a name that differs from the file only in ASCII case.
 std::string FindIgnoringCase(const fs::path& dir, const std::string& name) {
     std::error_code ec;
     fs::directory_iterator it(dir, ec);
