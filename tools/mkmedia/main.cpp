@@ -15,6 +15,7 @@
 #include <string>
 
 #include "contact_sheet.h"
+#include "icons.h"
 #include "media_table.h"
 #include "writers.h"
 
@@ -138,6 +139,8 @@ void Run(const Options& o) {
                 WriteWav(s, path);
             watch.Report(f.name);
         }
+        WriteIcons(dir);
+        watch.Report("icons");
     }
     if (!o.sheet.empty()) {
         WritePng(ContactSheet(fonts, sheet), fs::path(o.sheet));
