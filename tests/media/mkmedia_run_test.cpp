@@ -44,9 +44,11 @@ std::string Read(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Every file below dir, as a path relative to it.
 std::set<std::string> Names(const fs::path& dir) {
     std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) names.insert(fs::relative(e.path(), dir).string());
     return names;
 }
 
@@ -56,7 +58,7 @@ TEST(Mkmedia, TwoRunsWriteTheSameBytes) {
     ASSERT_EQ(RunMkmedia("--out \"" + b.Path().string() + "\""), 0);
     const std::set<std::string> names = Names(a.Path());
     ASSERT_EQ(names, Names(b.Path()));
-    EXPECT_EQ(names.size(), 54u);  // 43 pictures and 11 sounds
+    EXPECT_EQ(names.size(), 59u);  // 43 pictures, 11 sounds and 5 icons
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(Read(a.Path() / name) == Read(b.Path() / name));
