@@ -7,6 +7,7 @@ trishot_packages=(
   libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool
+  desktop-file-utils appstream man-db groff-base dpkg-dev file lintian
 )
 
 trishot_install_missing() {
