@@ -1,5 +1,5 @@
 // Every sound the game loads: decodable by the mixer, in the format its name
-// says, of the right length, below -1 dBFS, and loops that start and end quiet.
+// says, of the right length, below -1 dBFS, and loops whose end flows into their start.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "kit/sdl/stream_source.h"
 #include "media_paths.h"
 
 namespace {
@@ -109,17 +111,50 @@ TEST_F(MediaSounds, EverySoundDecodesToTheRightLengthBelowMinusOneDbfs) {
     }
 }
 
-TEST_F(MediaSounds, LoopsStartAndEndInSilenceSoTheSeamDoesNotClick) {
-    const int limit = 328;  // 1 % of full scale
+// The samples as the kit streams them: at the file's own rate, an MP3 trimmed
+// of its encoder delay and padding.
+std::vector<std::int16_t> Stream(const std::filesystem::path& path, SDL_AudioSpec& spec) {
+    const std::string file = path.string();
+    const std::shared_ptr<StreamAsset> asset =
+        SniffSoundFile(file) == SoundFileKind::Wav ? OpenWavAsset(file) : OpenMp3Asset(file);
+    if (!asset) return {};
+    const std::unique_ptr<StreamSource> source = asset->NewSource();
+    if (!source) return {};
+    spec = source->Spec();
+    if (spec.format != AUDIO_S16SYS) return {};
+    std::vector<std::int16_t> samples;
+    std::int16_t piece[4096];
+    int got = 0;
+    while ((got = source->Read(reinterpret_cast<Uint8*>(piece), sizeof piece)) > 0) {
+        samples.insert(samples.end(), piece, piece + got / sizeof(std::int16_t));
+    }
+    return samples;
+}
+
+TEST_F(MediaSounds, LoopsFlowFromTheirEndIntoTheirStartSoTheSeamDoesNotClick) {
     for (const SoundFile& f : kSounds) {
         if (f.role != Role::Loop) continue;
         SCOPED_TRACE(f.name);
-        const std::vector<std::int16_t> samples = Decode(MediaDir() / f.name);
-        ASSERT_GT(samples.size(), 4u);
-        for (int c = 0; c < kChannels; ++c) {
-            EXPECT_LE(std::abs(samples[c]), limit);
-            EXPECT_LE(std::abs(samples[samples.size() - kChannels + c]), limit);
+        SDL_AudioSpec spec{};
+        const std::vector<std::int16_t> samples = Stream(MediaDir() / f.name, spec);
+        ASSERT_GT(samples.size(), 1000u);
+        const int channels = spec.channels;
+        // The step from the last sample to the first is no larger than the
+        // steps the music takes anyway; a cut or a fade to silence would be.
+        int largestStep = 0;
+        for (size_t i = channels; i < samples.size(); ++i) {
+            largestStep = std::max(largestStep, std::abs(samples[i] - samples[i - channels]));
         }
+        for (int c = 0; c < channels; ++c) {
+            const int seam = std::abs(samples[c] - samples[samples.size() - channels + c]);
+            EXPECT_LE(seam, largestStep / 2);
+        }
+        // Nothing faded: the first ten milliseconds are not near silence.
+        int peak = 0;
+        for (size_t i = 0; i < static_cast<size_t>(spec.freq / 100 * channels); ++i) {
+            peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+        }
+        EXPECT_GT(peak, 328) << "1 % of full scale";
     }
 }
 

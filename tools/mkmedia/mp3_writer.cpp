@@ -28,7 +28,10 @@ void WriteMp3(const Sound& s, const std::filesystem::path& path) {
     lame_set_mode(lame.get(), MONO);
     lame_set_brate(lame.get(), 64);
     lame_set_quality(lame.get(), 7);  // fast; the music is simple
-    lame_set_bWriteVbrTag(lame.get(), 0);
+    // The LAME tag (an "Info" frame first in the file) records the encoder's
+    // delay and padding, so a gapless decoder plays exactly the samples written
+    // and a loop meets its start without a gap.
+    lame_set_bWriteVbrTag(lame.get(), 1);
     lame_set_write_id3tag_automatic(lame.get(), 0);
     if (lame_init_params(lame.get()) < 0) throw std::runtime_error("cannot set up the MP3 encoder");
 
@@ -42,6 +45,14 @@ void WriteMp3(const Sound& s, const std::filesystem::path& path) {
     if (n < 0) throw std::runtime_error("cannot encode " + path.string());
     int tail = lame_encode_flush(lame.get(), mp3.data() + n, static_cast<int>(mp3.size()) - n);
     if (tail < 0) throw std::runtime_error("cannot encode " + path.string());
+
+    // The encoder left room for the tag as its first frame; fill it in now that
+    // the totals are known.
+    std::vector<unsigned char> tag(4096);
+    const size_t tagBytes = lame_get_lametag_frame(lame.get(), tag.data(), tag.size());
+    if (tagBytes == 0 || tagBytes > static_cast<size_t>(n + tail))
+        throw std::runtime_error("cannot write the LAME tag of " + path.string());
+    std::copy_n(tag.begin(), tagBytes, mp3.begin());
 
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(mp3.data()), n + tail);

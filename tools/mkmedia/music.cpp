@@ -1,5 +1,5 @@
-// The five looping tunes. Each is rendered, levelled below full scale and
-// faded in and out over a few milliseconds so the loop point is silent.
+// The five looping tunes. Each is rendered as a seamless loop (its end flows
+// into its start, nothing faded) and levelled below full scale.
 #include "sequencer.h"
 #include "sounds.h"
 
@@ -12,7 +12,6 @@ constexpr float kMusicPeak = 0.70f;  // about -3 dBFS, room for the MP3 coder's 
 
 Sound Finish(Sound s) {
     s.Normalise(kMusicPeak);
-    s.FadeEnds(0.01, 0.08);
     return s;
 }
 
@@ -73,7 +72,7 @@ Sound MakeTitleMusic() {
     song.arpVoice = Pluck(0.1f);
     song.pad = Pad(0.06f);
     song.drumGain = 0.35f;
-    return Finish(Render(song, kRate));
+    return Finish(RenderLoop(song, kRate));
 }
 
 Sound MakeStageMusic() {
@@ -98,7 +97,7 @@ Sound MakeStageMusic() {
     song.bassVoice = Bass(Wave::Square, 0.18f);
     song.arpVoice = Pluck(0.07f);
     song.drumGain = 0.45f;
-    return Finish(Render(song, kRate));
+    return Finish(RenderLoop(song, kRate));
 }
 
 Sound MakeBossMusic() {
@@ -127,7 +126,7 @@ Sound MakeBossMusic() {
     song.arpVoice = Pluck(0.06f);
     song.pad = Pad(0.04f);
     song.drumGain = 0.5f;
-    return Finish(Render(song, kRate));
+    return Finish(RenderLoop(song, kRate));
 }
 
 Sound MakeGameClearMusic() {
@@ -147,7 +146,7 @@ Sound MakeGameClearMusic() {
     song.arpVoice = Pluck(0.09f);
     song.pad = Pad(0.05f);
     song.drumGain = 0.4f;
-    return Finish(Render(song, kRate));
+    return Finish(RenderLoop(song, kRate));
 }
 
 Sound MakeGameOverMusic() {
@@ -166,7 +165,7 @@ Sound MakeGameOverMusic() {
     song.bassVoice = Bass(Wave::Triangle, 0.3f);
     song.arpVoice = Pluck(0.08f);
     song.pad = Pad(0.07f);
-    return Finish(Render(song, kRate));
+    return Finish(RenderLoop(song, kRate));
 }
 
 }  // namespace mkmedia

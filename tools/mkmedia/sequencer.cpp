@@ -1,5 +1,7 @@
 #include "sequencer.h"
 
+#include <cmath>
+#include <cstdint>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -90,26 +92,20 @@ int HeldSteps(const std::string& pattern, size_t i) {
     return n;
 }
 
-}  // namespace
-
-Sound Render(const Song& song, int rate) {
+// Mixes one pass of the song into `s`, starting `offset` seconds in.
+void AddPass(Sound& s, const Song& song, double offset, std::uint32_t& seed) {
     const std::vector<Chord> chords = ParseChords(song.chords);
     const double step = 60.0 / song.bpm / 4.0;
     const int bars = static_cast<int>(chords.size());
-    Sound s;
-    s.rate = rate;
-    s.samples.assign(static_cast<size_t>(bars * 16 * step * rate), 0.0f);
-
     std::vector<std::string> drumBars;
     {
         std::istringstream in(song.drums);
         std::string bar;
         while (in >> bar) drumBars.push_back(bar);
     }
-    std::uint32_t seed = 1;
     for (int b = 0; b < bars; ++b) {
         const Chord& chord = chords[b];
-        const double barStart = b * 16 * step;
+        const double barStart = offset + b * 16 * step;
         for (size_t i = 0; i < song.bass.size(); ++i) {
             char c = song.bass[i];
             int note = c == 'R'   ? chord.Tone(0, 2)
@@ -157,7 +153,32 @@ Sound Render(const Song& song, int rate) {
         }
     }
     for (const Event& e : ParseMelody(song.melody))
-        if (e.note >= 0) AddNote(s, e.step * step, e.steps * step * 0.9, e.note, song.lead);
+        if (e.note >= 0)
+            AddNote(s, offset + e.step * step, e.steps * step * 0.9, e.note, song.lead);
+}
+
+}  // namespace
+
+long LoopSamples(const Song& song, int rate) {
+    const double step = 60.0 / song.bpm / 4.0;
+    const auto bars = static_cast<double>(ParseChords(song.chords).size());
+    return std::lround(bars * 16 * step * rate);
+}
+
+Sound RenderLoop(const Song& song, int rate) {
+    // Two passes back to back; the second, with the first's notes and echoes
+    // still ringing into its start, is what the loop sounds like from its
+    // second time round on. Keeping only it makes the end flow into the start.
+    const long length = LoopSamples(song, rate);
+    Sound twice;
+    twice.rate = rate;
+    twice.samples.assign(static_cast<size_t>(2 * length), 0.0f);
+    std::uint32_t seed = 1;
+    AddPass(twice, song, 0.0, seed);
+    AddPass(twice, song, static_cast<double>(length) / rate, seed);
+    Sound s;
+    s.rate = rate;
+    s.samples.assign(twice.samples.begin() + length, twice.samples.end());
     return s;
 }
 

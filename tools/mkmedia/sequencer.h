@@ -28,7 +28,10 @@ struct Song {
     float drumGain = 0.5f;
 };
 
-// Renders the whole song at `rate`; its length is the bars times four beats.
-Sound Render(const Song& song, int rate);
+// The song's length in samples at `rate`: its bars times four beats.
+long LoopSamples(const Song& song, int rate);
+// Renders the song as a loop of the same length: what rings past the end comes
+// back in at the start, so played end to start it has no seam.
+Sound RenderLoop(const Song& song, int rate);
 
 }  // namespace mkmedia

@@ -28,6 +28,10 @@ bool AudioSystem::OpenDevice(std::string& error) {
         return false;
     }
     deviceOpen_ = true;
+    if (!streams_.Start()) {
+        error = "cannot stream long sounds";
+        return false;
+    }
     return true;
 }
 
@@ -56,6 +60,7 @@ bool AudioSystem::Open(bool forceDummy, std::string& error) {
 }
 
 void AudioSystem::Close() {
+    streams_.Stop();
     if (deviceOpen_) {
         Mix_HaltChannel(-1);
         for (Sound& sound : sounds_) Mix_FreeChunk(sound.chunk);
@@ -73,8 +78,36 @@ void AudioSystem::Close() {
     silent_ = false;
 }
 
+std::shared_ptr<StreamAsset> AudioSystem::OpenLong(const std::string& file, bool& broken) const {
+    broken = false;
+    std::shared_ptr<StreamAsset> asset;
+    switch (SniffSoundFile(file)) {
+        case SoundFileKind::Mp3:
+            asset = OpenMp3Asset(file);
+            break;
+        case SoundFileKind::Wav:
+            asset = OpenWavAsset(file);
+            break;
+        default:
+            return nullptr;  // left to SDL_mixer, as any other file
+    }
+    broken = asset == nullptr;
+    if (asset && asset->Seconds() < streamFromSeconds_) asset.reset();
+    return asset;
+}
+
 int AudioSystem::Load(const std::string& file, int copies) {
     if (!deviceOpen_) return -1;
+    bool broken = false;
+    const std::shared_ptr<StreamAsset> asset = OpenLong(file, broken);
+    if (broken) return -1;
+    Sound sound;
+    sound.copies = std::clamp(copies, 1, kMaxSoundCopies);
+    if (asset) {
+        sound.firstChannel = streams_.AddVoices(asset, sound.copies);
+        sounds_.push_back(sound);
+        return static_cast<int>(sounds_.size()) - 1;
+    }
     // The file is opened and closed here: SDL_mixer 2.6 does not close it
     // itself when the contents are not a sound it knows.
     SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb");
@@ -82,14 +115,13 @@ int AudioSystem::Load(const std::string& file, int copies) {
     Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 0);
     SDL_RWclose(source);
     if (chunk == nullptr) return -1;
-    Sound sound;
     sound.chunk = chunk;
-    sound.copies = std::clamp(copies, 1, kMaxSoundCopies);
     sound.firstChannel = channelsUsed_;
     // Every copy owns a channel nobody else plays on.
     channelsUsed_ += sound.copies;
     Mix_AllocateChannels(channelsUsed_);
     Mix_ReserveChannels(channelsUsed_);
+    for (int i = 0; i < sound.copies; ++i) Mix_Volume(sound.firstChannel + i, effectsVolume_);
     sounds_.push_back(sound);
     return static_cast<int>(sounds_.size()) - 1;
 }
@@ -97,14 +129,42 @@ int AudioSystem::Load(const std::string& file, int copies) {
 bool AudioSystem::Play(int sound, bool loop) {
     if (sound < 0 || sound >= static_cast<int>(sounds_.size())) return false;
     Sound& s = sounds_[sound];
-    const int channel = s.firstChannel + s.next;
+    const int copy = s.firstChannel + s.next;
     s.next = (s.next + 1) % s.copies;
+    if (s.chunk == nullptr) return streams_.Play(copy, loop);
     // Playing on a busy channel restarts it from the beginning.
-    return Mix_PlayChannel(channel, s.chunk, loop ? -1 : 0) == channel;
+    return Mix_PlayChannel(copy, s.chunk, loop ? -1 : 0) == copy;
 }
 
 void AudioSystem::Stop(int sound) {
     if (sound < 0 || sound >= static_cast<int>(sounds_.size())) return;
     const Sound& s = sounds_[sound];
-    for (int i = 0; i < s.copies; ++i) Mix_HaltChannel(s.firstChannel + i);
+    for (int i = 0; i < s.copies; ++i) {
+        if (s.chunk == nullptr) {
+            streams_.Halt(s.firstChannel + i);
+        } else {
+            Mix_HaltChannel(s.firstChannel + i);
+        }
+    }
+}
+
+bool AudioSystem::Playing(int sound) {
+    if (sound < 0 || sound >= static_cast<int>(sounds_.size())) return false;
+    const Sound& s = sounds_[sound];
+    for (int i = 0; i < s.copies; ++i) {
+        const int copy = s.firstChannel + i;
+        if (s.chunk == nullptr ? streams_.Playing(copy) : Mix_Playing(copy) != 0) return true;
+    }
+    return false;
+}
+
+bool AudioSystem::Streamed(int sound) const {
+    return sound >= 0 && sound < static_cast<int>(sounds_.size()) &&
+           sounds_[sound].chunk == nullptr;
+}
+
+void AudioSystem::SetVolumes(int music, int effects) {
+    streams_.SetVolume(music);
+    effectsVolume_ = std::clamp(effects, 0, MIX_MAX_VOLUME);
+    for (int channel = 0; channel < channelsUsed_; ++channel) Mix_Volume(channel, effectsVolume_);
 }

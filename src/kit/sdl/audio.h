@@ -1,15 +1,21 @@
-// Sounds: WAV and MP3 decoded whole into SDL_mixer chunks, each with its own
-// reserved mixer channels (one per copy) played in turn. Without a sound
-// device the dummy driver stands in, so every file is still decoded and
-// checked and the game runs silently.
+// Sounds: short WAV and MP3 decoded whole into SDL_mixer chunks, each with its
+// own reserved mixer channels (one per copy) played in turn. Long ones (the
+// music) stream from their files through voices that behave the same way, and
+// loop without a gap. Every file is checked at load either way. Without a
+// sound device the dummy driver stands in, so the game runs silently.
 #pragma once
 
 #include <SDL_mixer.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "kit/sdl/stream_mixer.h"
+
 inline constexpr int kMaxSoundCopies = 10;
+// Sounds at least this long stream instead of being decoded whole.
+inline constexpr double kStreamFromSeconds = 8.0;
 
 class AudioSystem {
   public:
@@ -31,16 +37,27 @@ class AudioSystem {
     bool Play(int sound, bool loop);
     // Stops every copy; a bad handle is ignored.
     void Stop(int sound);
+    // Whether any copy is sounding.
+    bool Playing(int sound);
+    bool Streamed(int sound) const;
+
+    // 0 to MIX_MAX_VOLUME: music (the streamed sounds) and effects.
+    void SetVolumes(int music, int effects);
+    // Sounds loaded from now on stream when at least this long.
+    void SetStreamFromSeconds(double seconds) { streamFromSeconds_ = seconds; }
 
   private:
     struct Sound {
-        Mix_Chunk* chunk = nullptr;
-        int firstChannel = 0;
+        Mix_Chunk* chunk = nullptr;  // or streamed through voices
+        int firstChannel = 0;        // a channel or a voice
         int copies = 1;
         int next = 0;
     };
 
     bool OpenDevice(std::string& error);
+    // A long sound as a stream asset; nullptr for a short one. `broken` when
+    // the file is a WAV or MP3 that does not decode.
+    std::shared_ptr<StreamAsset> OpenLong(const std::string& file, bool& broken) const;
 
     bool subsystemOpen_ = false;
     bool deviceOpen_ = false;
@@ -49,4 +66,7 @@ class AudioSystem {
     bool dummyHint_ = false;
     std::vector<Sound> sounds_;
     int channelsUsed_ = 0;
+    StreamMixer streams_;
+    double streamFromSeconds_ = kStreamFromSeconds;
+    int effectsVolume_ = MIX_MAX_VOLUME;
 };
