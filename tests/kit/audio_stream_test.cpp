@@ -1,0 +1,163 @@
+// A streamed sound behaves as the same sound decoded whole: it plays, ends,
+// loops, stops and restarts alike, copy by copy, and sounds alike (on the
+// dummy driver, which mixes in real time; the output is read after the mix).
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "kit/sdl/audio.h"
+#include "kit_test_support.h"
+
+namespace {
+
+constexpr int kSoundMs = 300;
+
+// The level of the mixed output since the last Reset.
+class OutputMeter {
+  public:
+    OutputMeter() { Mix_SetPostMix(&OutputMeter::Measure, this); }
+    ~OutputMeter() { Mix_SetPostMix(nullptr, nullptr); }
+    void Reset() { peak_ = 0; }
+    int Peak() const { return peak_; }
+
+  private:
+    static void Measure(void* self, Uint8* stream, int bytes) {
+        auto* meter = static_cast<OutputMeter*>(self);
+        const auto* samples = reinterpret_cast<const Sint16*>(stream);
+        int peak = meter->peak_;
+        for (int i = 0; i < bytes / 2; ++i) peak = std::max(peak, std::abs(int{samples[i]}));
+        meter->peak_ = peak;
+    }
+    std::atomic<int> peak_{0};
+};
+
+void Wait(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+struct Fixture {
+    const char* name;
+    void (*write)(const std::string&, int);
+};
+
+class StreamedSound : public ::testing::TestWithParam<Fixture> {
+  protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(audio.Open(true, error)) << error;
+        GetParam().write(media.File(GetParam().name), kSoundMs);
+        audio.SetStreamFromSeconds(1e9);
+        decoded = audio.Load(media.File(GetParam().name), 2);
+        audio.SetStreamFromSeconds(0);
+        streamed = audio.Load(media.File(GetParam().name), 2);
+        ASSERT_GE(decoded, 0);
+        ASSERT_GE(streamed, 0);
+        ASSERT_FALSE(audio.Streamed(decoded));
+        ASSERT_TRUE(audio.Streamed(streamed));
+    }
+    void TearDown() override { audio.Close(); }
+
+    // The same steps on each way of playing, and what they showed.
+    struct Seen {
+        bool playingAtOnce, endedAlone, loopGoesOn, loopAudible, stopped, silentAfterStop,
+            restarted;
+        bool operator==(const Seen&) const = default;
+    };
+    Seen Run(int sound) {
+        Seen seen{};
+        OutputMeter meter;
+        seen.playingAtOnce = audio.Play(sound, false) && audio.Playing(sound);
+        Wait(kSoundMs + 400);
+        seen.endedAlone = !audio.Playing(sound);
+        audio.Play(sound, true);
+        Wait(2 * kSoundMs + 150);
+        seen.loopGoesOn = audio.Playing(sound);
+        meter.Reset();
+        Wait(100);
+        seen.loopAudible = meter.Peak() > 1000;
+        audio.Stop(sound);
+        seen.stopped = !audio.Playing(sound);
+        Wait(100);
+        meter.Reset();
+        Wait(100);
+        seen.silentAfterStop = meter.Peak() == 0;
+        seen.restarted = audio.Play(sound, true) && audio.Playing(sound);
+        audio.Stop(sound);
+        return seen;
+    }
+
+    TempDir media;
+    AudioSystem audio;
+    int decoded = -1;
+    int streamed = -1;
+};
+
+TEST_P(StreamedSound, PlaysLoopsStopsAndRestartsAsTheDecodedOne) {
+    const Seen asDecoded = Run(decoded);
+    const Seen asStreamed = Run(streamed);
+    EXPECT_TRUE(asDecoded == (Seen{true, true, true, true, true, true, true}));
+    EXPECT_TRUE(asStreamed == asDecoded);
+}
+
+TEST_P(StreamedSound, EachPlayTakesTheNextCopyAndStopEndsThemAll) {
+    for (const int sound : {decoded, streamed}) {
+        SCOPED_TRACE(audio.Streamed(sound) ? "streamed" : "decoded");
+        EXPECT_TRUE(audio.Play(sound, true));
+        EXPECT_TRUE(audio.Play(sound, true));
+        EXPECT_TRUE(audio.Play(sound, true));  // the first copy again, from its start
+        EXPECT_TRUE(audio.Playing(sound));
+        audio.Stop(sound);
+        EXPECT_FALSE(audio.Playing(sound));
+    }
+    EXPECT_FALSE(audio.Play(streamed + 1, false));
+    EXPECT_FALSE(audio.Playing(-1));
+}
+
+TEST_P(StreamedSound, MusicVolumeSilencesTheStreamAndNotTheEffects) {
+    OutputMeter meter;
+    audio.SetVolumes(0, MIX_MAX_VOLUME);
+    audio.Play(streamed, true);
+    Wait(150);
+    meter.Reset();
+    Wait(100);
+    EXPECT_EQ(meter.Peak(), 0);
+    audio.Play(decoded, true);
+    Wait(150);
+    meter.Reset();
+    Wait(100);
+    EXPECT_GT(meter.Peak(), 1000);
+}
+
+const Fixture kFixtures[] = {{"loop.wav", &WriteWav}, {"loop.mp3", &WriteMp3}};
+
+INSTANTIATE_TEST_SUITE_P(WavAndMp3, StreamedSound, ::testing::ValuesIn(kFixtures),
+                         [](const ::testing::TestParamInfo<Fixture>& info) {
+                             return std::string(info.index == 0 ? "wav" : "mp3");
+                         });
+
+TEST(StreamedSoundLoad, BrokenOrMissingFilesFailAtLoadEvenWhenTheyWouldStream) {
+    TempDir media;
+    AudioSystem audio;
+    std::string error;
+    ASSERT_TRUE(audio.Open(true, error)) << error;
+    audio.SetStreamFromSeconds(0);
+    WriteMp3(media.File("whole.mp3"), 200);
+    // Frame sync and then nothing an MP3 decoder can use.
+    WriteBytes(media.File("sync-then-garbage.mp3"),
+               std::string("\xFF\xFB") + std::string(600, 'x'));
+    WriteBytes(media.File("id3-only.mp3"), std::string("ID3\x03\x00\x00\x00\x00\x00\x00", 10));
+    WriteBytes(media.File("riff-garbage.wav"), "RIFF....WAVEnot really a sound");
+    EXPECT_GE(audio.Load(media.File("whole.mp3"), 1), 0);
+    for (const char* name :
+         {"sync-then-garbage.mp3", "id3-only.mp3", "riff-garbage.wav", "missing.mp3"}) {
+        EXPECT_EQ(audio.Load(media.File(name), 1), -1) << name;
+    }
+}
+
+}  // namespace
