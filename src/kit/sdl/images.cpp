@@ -18,11 +18,16 @@ SDL_Surface* ToKeyedArgb(SDL_Surface* loaded) {
     return argb;
 }
 
-int ImageStore::LoadTexture(const std::string& file, int& w, int& h) {
+SDL_Surface* LoadKeyedArgb(const std::string& file) {
     SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (loaded == nullptr) return -1;
+    if (loaded == nullptr) return nullptr;
     SDL_Surface* argb = ToKeyedArgb(loaded);
     SDL_FreeSurface(loaded);
+    return argb;
+}
+
+int ImageStore::LoadTexture(const std::string& file, int& w, int& h) {
+    SDL_Surface* argb = decoder_ ? decoder_(file) : LoadKeyedArgb(file);
     if (argb == nullptr) return -1;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, argb);
     w = argb->w;

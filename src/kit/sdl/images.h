@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ struct DrawTint {
 
 class ImageStore {
   public:
+    // Decodes a file into a keyed ARGB surface the caller frees; nullptr when it fails.
+    using Decoder = std::function<SDL_Surface*(const std::string& file)>;
+
     explicit ImageStore(SDL_Renderer* renderer) : renderer_(renderer) {}
     ImageStore(const ImageStore&) = delete;
     ImageStore& operator=(const ImageStore&) = delete;
@@ -39,6 +43,8 @@ class ImageStore {
     SDL_Rect Region(int image) const { return handles_[image].source; }
 
     void Clear();
+    // Where files are decoded (LoadKeyedArgb when none is set), e.g. ahead of time.
+    void SetDecoder(Decoder decoder) { decoder_ = std::move(decoder); }
 
   private:
     struct Handle {
@@ -51,6 +57,7 @@ class ImageStore {
     SDL_Texture* Prepare(const Handle& handle, bool transparent, DrawTint tint) const;
 
     SDL_Renderer* renderer_;
+    Decoder decoder_;
     std::vector<SDL_Texture*> textures_;
     std::vector<Handle> handles_;
 };
@@ -58,3 +65,5 @@ class ImageStore {
 // Converts any surface to ARGB8888 and makes pure black (0,0,0) pixels fully
 // transparent; SDL cannot combine a colour key with per-pixel alpha itself.
 SDL_Surface* ToKeyedArgb(SDL_Surface* loaded);
+// A PNG or BMP file as such a surface; nullptr when it cannot be read. Safe on any thread.
+SDL_Surface* LoadKeyedArgb(const std::string& file);

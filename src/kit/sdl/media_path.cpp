@@ -92,3 +92,11 @@ std::string ResolveMediaPath(const std::string& gamePath,
     }
     return "";
 }
+
+std::string FirstExistingMediaDir(const std::vector<std::string>& mediaDirs) {
+    for (const std::string& dir : mediaDirs.empty() ? DefaultMediaDirs() : mediaDirs) {
+        std::error_code ec;
+        if (fs::is_directory(dir, ec)) return dir;
+    }
+    return "";
+}

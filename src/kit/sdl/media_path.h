@@ -10,3 +10,7 @@ bool HasParentComponent(const std::string& gamePath);
 // The media folders searched when none are given: beside the executable,
 // ../share/trishot/media next to it, then ./media.
 std::vector<std::string> DefaultMediaDirs();
+
+// The first of the media folders (`mediaDirs`, or the default ones when it is
+// empty) that exists; "" when none does.
+std::string FirstExistingMediaDir(const std::vector<std::string>& mediaDirs);

@@ -20,6 +20,8 @@
 #include "kit/sdl/images.h"
 #include "kit/sdl/input.h"
 #include "kit/sdl/instance_lock.h"
+#include "kit/sdl/media_path.h"
+#include "kit/sdl/media_preloader.h"
 #include "kit/sdl/random.h"
 #include "kit/sdl/video.h"
 #include "kit/sdl/window_state.h"
@@ -265,6 +267,7 @@ class SdlKitImpl : public SdlKit {
             return false;
         }
         imageInit_ = true;
+        StartPreloading();
         if (TTF_Init() != 0) {
             lastError_ = std::string("cannot start font rendering: ") + TTF_GetError();
             return false;
@@ -273,6 +276,7 @@ class SdlKitImpl : public SdlKit {
         if (!audio_.Open(options_.headless, lastError_)) return false;
 
         images_ = std::make_unique<ImageStore>(video_->Renderer());
+        images_->SetDecoder([this](const std::string& file) { return preloader_.Take(file); });
         fonts_ = std::make_unique<FontStore>(video_->Renderer());
         debug_ = std::make_unique<DebugText>(video_->Renderer());
         debug_->Append(pendingDebug_.c_str());
@@ -282,7 +286,15 @@ class SdlKitImpl : public SdlKit {
         return true;
     }
 
+    // The pictures decode on worker threads from here on, while the rest
+    // starts and the speed calibration flips; the game's loads take them.
+    void StartPreloading() {
+        const std::string dir = FirstExistingMediaDir(options_.mediaDirs);
+        if (!dir.empty()) preloader_.Start(dir, std::clamp(SDL_GetCPUCount(), 1, 4));
+    }
+
     void Shutdown() {
+        preloader_.Stop();
         debug_.reset();
         fonts_.reset();
         images_.reset();
@@ -342,6 +354,7 @@ class SdlKitImpl : public SdlKit {
     std::unique_ptr<VideoTarget> video_;
     std::unique_ptr<FlipPacer> pacer_;
     std::unique_ptr<KitClock> clock_;
+    MediaPreloader preloader_;
     std::unique_ptr<ImageStore> images_;
     std::unique_ptr<FontStore> fonts_;
     std::unique_ptr<DebugText> debug_;

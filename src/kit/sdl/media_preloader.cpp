@@ -1,0 +1,92 @@
+#include "kit/sdl/media_preloader.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "kit/sdl/images.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsPicture(const fs::path& path) {
+    std::string ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+    return ext == ".png" || ext == ".bmp";
+}
+
+}  // namespace
+
+void MediaPreloader::Start(const std::string& dir, int threads) {
+    Stop();
+    std::vector<std::pair<std::uintmax_t, std::string>> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code statError;
+        if (!it->is_regular_file(statError) || !IsPicture(it->path())) continue;
+        files.emplace_back(it->file_size(statError), it->path().string());
+    }
+    // The largest first: the small ones fill in at the end on every thread.
+    std::sort(files.begin(), files.end(), std::greater<>());
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = false;
+    next_ = 0;
+    for (const auto& [bytes, file] : files) {
+        queue_.push_back(file);
+        entries_[file] = Entry{};
+    }
+    if (queue_.empty()) return;
+    for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+}
+
+void MediaPreloader::Stop() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    for (std::thread& worker : workers_) worker.join();
+    workers_.clear();
+    for (auto& [file, entry] : entries_) SDL_FreeSurface(entry.surface);
+    entries_.clear();
+    queue_.clear();
+    next_ = 0;
+}
+
+void MediaPreloader::Work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stopping_ && next_ < queue_.size()) {
+        const std::string file = queue_[next_++];
+        Entry& entry = entries_[file];
+        if (entry.state != State::Queued) continue;  // the game took it first
+        entry.state = State::Decoding;
+        lock.unlock();
+        SDL_Surface* surface = LoadKeyedArgb(file);
+        lock.lock();
+        entry.surface = surface;
+        entry.state = State::Ready;
+        ready_.notify_all();
+    }
+}
+
+SDL_Surface* MediaPreloader::Take(const std::string& file) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const auto found = entries_.find(file);
+    if (found == entries_.end()) {
+        lock.unlock();
+        return LoadKeyedArgb(file);
+    }
+    Entry& entry = found->second;
+    ready_.wait(lock, [&] { return entry.state != State::Decoding; });
+    SDL_Surface* surface = nullptr;
+    if (entry.state == State::Ready && entry.surface != nullptr) {
+        surface = entry.surface;
+        entry.surface = nullptr;
+        entry.state = State::Taken;
+        return surface;
+    }
+    // Not begun, already taken once, or failed: decode it as a plain load does.
+    entry.state = State::Taken;
+    lock.unlock();
+    return LoadKeyedArgb(file);
+}

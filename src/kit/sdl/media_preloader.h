@@ -1,0 +1,51 @@
+// Decodes the pictures of the media folder on worker threads while the kit
+// starts up (in a window, during the speed calibration's flips), so that when
+// the game asks for a file its pixels are ready. The game gets exactly what a
+// plain load gives: a file that was not decoded ahead, or whose decoding
+// failed, is simply decoded again at the game's call, and fails there.
+#pragma once
+
+#include <SDL.h>
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class MediaPreloader {
+  public:
+    MediaPreloader() = default;
+    MediaPreloader(const MediaPreloader&) = delete;
+    MediaPreloader& operator=(const MediaPreloader&) = delete;
+    ~MediaPreloader() { Stop(); }
+
+    // Starts decoding every PNG and BMP file directly in `dir` (nothing when
+    // it cannot be listed) on `threads` workers.
+    void Start(const std::string& dir, int threads);
+    // Waits for the workers and frees what the game never took.
+    void Stop();
+
+    // The decoded surface of `file` (as LoadKeyedArgb gives it, the caller
+    // frees it), waiting for a worker that is busy with it; decoded here and
+    // now when no worker has begun it or it was never listed.
+    SDL_Surface* Take(const std::string& file);
+
+  private:
+    enum class State { Queued, Decoding, Ready, Taken };
+    struct Entry {
+        State state = State::Queued;
+        SDL_Surface* surface = nullptr;
+    };
+
+    void Work();
+
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::map<std::string, Entry> entries_;
+    std::vector<std::string> queue_;  // in the order the workers take them
+    size_t next_ = 0;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
+};
