@@ -1,0 +1,90 @@
+// Pictures decoded ahead on worker threads: each take gives exactly what a
+// plain load gives, and a file that fails still fails when it is taken.
+#include "kit/sdl/media_preloader.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "kit/sdl/images.h"
+#include "kit_test_support.h"
+
+namespace {
+
+// "p3.png" from ("p", 3), built in steps: GCC 12 warns falsely on the one-line form.
+std::string Numbered(const char* prefix, int i) {
+    std::string name = prefix;
+    name += std::to_string(i);
+    name += ".png";
+    return name;
+}
+
+bool SamePixels(SDL_Surface* a, SDL_Surface* b) {
+    if (a == nullptr || b == nullptr) return a == b;
+    if (a->w != b->w || a->h != b->h || a->format->format != b->format->format) return false;
+    for (int y = 0; y < a->h; ++y) {
+        if (std::memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch,
+                        static_cast<Uint8*>(b->pixels) + y * b->pitch, a->w * 4) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class Preloader : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_NE(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, 0); }
+    void TearDown() override { IMG_Quit(); }
+
+    // Takes `file` and checks it against a plain load.
+    void ExpectAsPlain(MediaPreloader& preloader, const std::string& file) {
+        SDL_Surface* taken = preloader.Take(file);
+        SDL_Surface* plain = LoadKeyedArgb(file);
+        EXPECT_TRUE(SamePixels(taken, plain)) << file;
+        SDL_FreeSurface(taken);
+        SDL_FreeSurface(plain);
+    }
+
+    TempDir media;
+};
+
+TEST_F(Preloader, EveryTakeIsWhatAPlainLoadGives) {
+    for (int i = 0; i < 12; ++i) {
+        WritePng(media.File(Numbered("p", i)), 40 + i, 30, [i](int x, int y) {
+            return (x + y + i) % 3 == 0 ? kOpaqueBlack : 0xFF000000u | (x * 5 << 16) | (i * 20);
+        });
+    }
+    WriteBmp(media.File("strip.BMP"), 64, 16,
+             [](int x, int) { return x < 32 ? kRed : kOpaqueBlack; });
+    WriteBytes(media.File("broken.png"), "\x89PNG\r\n\x1a\nthen nothing");
+    MediaPreloader preloader;
+    preloader.Start(media.Path(), 2);
+    // Taken in another order than the workers': some ready, some not begun.
+    for (int i = 11; i >= 0; --i) ExpectAsPlain(preloader, media.File(Numbered("p", i)));
+    ExpectAsPlain(preloader, media.File("strip.BMP"));
+    EXPECT_EQ(preloader.Take(media.File("broken.png")), nullptr);
+    EXPECT_EQ(preloader.Take(media.File("missing.png")), nullptr);
+    // A second take of the same file, after it changed, reads it again.
+    WritePng(media.File("p3.png"), 5, 5, [](int, int) { return kBlue; });
+    ExpectAsPlain(preloader, media.File("p3.png"));
+    // A file written after the start is loaded plainly too.
+    WritePng(media.File("late.png"), 7, 7, [](int, int) { return kGreen; });
+    ExpectAsPlain(preloader, media.File("late.png"));
+    preloader.Stop();
+}
+
+TEST_F(Preloader, StoppingEarlyFreesWhatWasNotTakenAndAMissingFolderIsNoError) {
+    for (int i = 0; i < 6; ++i) {
+        WritePng(media.File(Numbered("q", i)), 300, 200, [](int, int) { return kWhite; });
+    }
+    MediaPreloader preloader;
+    preloader.Start(media.Path(), 3);
+    ExpectAsPlain(preloader, media.File("q0.png"));
+    preloader.Stop();  // the sanitizer build reports any surface left behind
+    preloader.Start(media.File("no-such-folder"), 2);
+    ExpectAsPlain(preloader, media.File("q1.png"));
+}
+
+}  // namespace
