@@ -13,15 +13,23 @@ bin=$(cd "$build" && pwd)/trishot
 sbs=${SIDE_BY_SIDE:-/work/shared/tools/side_by_side.sh}
 [ -x "$bin" ] || { echo "no $bin: build it first" >&2; exit 2; }
 
+# Wall time, and CPU time (user + system, all threads), which a busy machine disturbs less.
+[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package: time)" >&2; exit 1; }
 ns() { date +%s%N; }
 times=()
+cpu=()
+log=$(mktemp)
 for _ in $(seq 11); do
-  t0=$(ns); "$bin" --headless --frames 1 >/dev/null; t1=$(ns)
+  t0=$(ns); /usr/bin/time -f "%U %S %M" -o "$log" "$bin" --headless --frames 1 >/dev/null; t1=$(ns)
   times+=($(((t1 - t0) / 1000000)))
+  cpu+=($(awk '{printf "%d", ($1 + $2) * 1000}' "$log"))
+  rss=$(awk '{print $3}' "$log")
 done
-sorted=$(printf '%s\n' "${times[@]}" | sort -n | tr '\n' ' ')
-median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 6p)
-echo "headless start-up to the first frame: median $median ms (runs: $sorted)"
+rm -f "$log"
+median() { printf '%s\n' "$@" | sort -n | sed -n 6p; }
+echo "headless start-up to the first frame: median $(median "${times[@]}") ms wall," \
+  "$(median "${cpu[@]}") ms CPU, peak RSS $((rss / 1024)) MB" \
+  "(wall runs: $(printf '%s\n' "${times[@]}" | sort -n | tr '\n' ' '))"
 
 if [ ! -x "$sbs" ]; then
   echo "window figures skipped: no $sbs" >&2

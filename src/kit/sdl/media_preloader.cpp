@@ -37,7 +37,10 @@ void MediaPreloader::Start(const std::string& dir, int threads) {
         entries_[file] = Entry{};
     }
     if (queue_.empty()) return;
-    for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+    for (int i = 0; i < threads; ++i) {
+        SDL_Thread* worker = SDL_CreateThread(&MediaPreloader::Work, "media preloader", this);
+        if (worker != nullptr) workers_.push_back(worker);
+    }
 }
 
 void MediaPreloader::Stop() {
@@ -45,7 +48,7 @@ void MediaPreloader::Stop() {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
     }
-    for (std::thread& worker : workers_) worker.join();
+    for (SDL_Thread* worker : workers_) SDL_WaitThread(worker, nullptr);
     workers_.clear();
     for (auto& [file, entry] : entries_) SDL_FreeSurface(entry.surface);
     entries_.clear();
@@ -53,7 +56,12 @@ void MediaPreloader::Stop() {
     next_ = 0;
 }
 
-void MediaPreloader::Work() {
+int MediaPreloader::Work(void* self) {
+    static_cast<MediaPreloader*>(self)->DecodeQueued();
+    return 0;
+}
+
+void MediaPreloader::DecodeQueued() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (!stopping_ && next_ < queue_.size()) {
         const std::string file = queue_[next_++];

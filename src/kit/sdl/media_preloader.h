@@ -11,7 +11,6 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 class MediaPreloader {
@@ -39,7 +38,8 @@ class MediaPreloader {
         SDL_Surface* surface = nullptr;
     };
 
-    void Work();
+    static int Work(void* self);
+    void DecodeQueued();
 
     std::mutex mutex_;
     std::condition_variable ready_;
@@ -47,5 +47,6 @@ class MediaPreloader {
     std::vector<std::string> queue_;  // in the order the workers take them
     size_t next_ = 0;
     bool stopping_ = false;
-    std::vector<std::thread> workers_;
+    // SDL's threads, so that SDL frees what each kept for itself (its error text) when it ends.
+    std::vector<SDL_Thread*> workers_;
 };
