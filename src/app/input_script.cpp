@@ -49,6 +49,7 @@ InputScript InputScript::Parse(std::istream& in) {
         change.pad = held.pad;
         change.escape = held.escape;
         change.quit = held.quit;
+        if (change.quit && !script.firstQuit) script.firstQuit = change.iteration;
         script.changes.push_back(change);
     }
     if (in.bad()) throw ScriptError{"read error"};
@@ -81,9 +82,5 @@ bool InputScript::EscapeAt(std::uint32_t iteration) const {
 }
 
 bool InputScript::QuitAt(std::uint32_t iteration) const {
-    for (const Change& change : changes) {
-        if (change.iteration > iteration) break;
-        if (change.quit) return true;
-    }
-    return false;
+    return firstQuit && iteration >= *firstQuit;
 }

@@ -1,5 +1,6 @@
 #include "game/json_line.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -21,38 +22,43 @@ struct FloatText {
 };
 constexpr std::size_t kFloatTextSlots = 1024;  // the top 10 bits of a 32-bit hash
 
-void AppendFloat(std::string& out, float value) {
+// The float's text into `buffer` (at least 64 bytes); its length.
+std::size_t FormatFloat(float value, char* buffer) {
     thread_local std::array<FloatText, kFloatTextSlots> cache;
     std::uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     // Fibonacci hashing: x and 2x differ only in the exponent, which must count.
     FloatText& slot = cache[(bits * 2654435761u) >> 22];
-    if (slot.length == 0 || slot.bits != bits) {
-        // The very routine dump() formats its doubles with, so a line reads the
-        // same as the tree it replaces, byte for byte.
-        char buffer[64];
-        char* end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, FloatForJson(value));
-        const auto length = static_cast<std::size_t>(end - buffer);
-        if (length > sizeof slot.text) {  // longer than any float needs; not kept
-            out.append(buffer, length);
-            return;
-        }
+    if (slot.length != 0 && slot.bits == bits) {
+        std::memcpy(buffer, slot.text, slot.length);
+        return slot.length;
+    }
+    // The very routine dump() formats its doubles with, so a line reads the
+    // same as the tree it replaces, byte for byte.
+    char* end = nlohmann::detail::to_chars(buffer, buffer + 64, FloatForJson(value));
+    const auto length = static_cast<std::size_t>(end - buffer);
+    if (length <= sizeof slot.text) {  // always, for a float
         slot.bits = bits;
         slot.length = static_cast<std::uint8_t>(length);
         std::memcpy(slot.text, buffer, length);
     }
-    out.append(slot.text, slot.length);
+    return length;
 }
 
 }  // namespace
 
-void JsonLine::Separate() {
-    if (needComma_) out_.push_back(',');
+void JsonLine::Value(const char* text, std::size_t length) {
+    // One append per token: a line is a hundred of them.
+    char buffer[72];
+    std::size_t at = 0;
+    if (needComma_) buffer[at++] = ',';
+    std::memcpy(buffer + at, text, length);
+    out_.append(buffer, at + length);
+    needComma_ = true;
 }
 
 void JsonLine::BeginObject() {
-    Separate();
-    out_.push_back('{');
+    Value("{", 1);
     needComma_ = false;
 }
 
@@ -62,8 +68,7 @@ void JsonLine::EndObject() {
 }
 
 void JsonLine::BeginArray() {
-    Separate();
-    out_.push_back('[');
+    Value("[", 1);
     needComma_ = false;
 }
 
@@ -73,47 +78,42 @@ void JsonLine::EndArray() {
 }
 
 void JsonLine::Key(std::string_view name) {
-    Separate();
-    out_.push_back('"');
-    out_.append(name);
-    out_.append("\":");
+    char buffer[64];
+    const std::size_t length = std::min(name.size(), sizeof buffer - 3);
+    buffer[0] = '"';
+    std::memcpy(buffer + 1, name.data(), length);
+    buffer[length + 1] = '"';
+    buffer[length + 2] = ':';
+    Value(buffer, length + 3);
     needComma_ = false;
 }
 
 void JsonLine::Int(long long value) {
-    Separate();
     char buffer[24];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out_.append(buffer, end);
-    needComma_ = true;
+    Value(buffer, static_cast<std::size_t>(end - buffer));
 }
 
 void JsonLine::Unsigned(unsigned long long value) {
-    Separate();
     char buffer[24];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out_.append(buffer, end);
-    needComma_ = true;
+    Value(buffer, static_cast<std::size_t>(end - buffer));
 }
 
 void JsonLine::Bool(bool value) {
-    Separate();
-    out_.append(value ? "true" : "false");
-    needComma_ = true;
+    if (value) {
+        Value("true", 4);
+    } else {
+        Value("false", 5);
+    }
 }
 
 void JsonLine::Null() {
-    Separate();
-    out_.append("null");
-    needComma_ = true;
+    Value("null", 4);
 }
 
 void JsonLine::Float(float value) {
-    if (!std::isfinite(value)) {
-        Null();
-        return;
-    }
-    Separate();
-    AppendFloat(out_, value);
-    needComma_ = true;
+    if (!std::isfinite(value)) return Null();
+    char buffer[64];
+    Value(buffer, FormatFloat(value, buffer));
 }

@@ -29,7 +29,8 @@ class JsonLine {
     void Float(float value);
 
   private:
-    void Separate();
+    // Appends a value's text, after a comma when one is due.
+    void Value(const char* text, std::size_t length);
 
     std::string& out_;
     bool needComma_ = false;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <string>
 
 #include "actors/hit_box.h"
@@ -17,8 +16,9 @@ double FloatForJson(float value) {
     char buffer[64];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
     if (error != std::errc()) return static_cast<double>(value);
-    *end = '\0';
-    double shortest = std::strtod(buffer, nullptr);
+    // from_chars rounds as strtod does, minus the locale and most of the cost.
+    double shortest = 0;
+    if (std::from_chars(buffer, end, shortest).ec != std::errc()) return static_cast<double>(value);
     // Rounding twice (decimal to double to float) could in principle land on a
     // neighbour; then the exact widening is the safe choice.
     if (static_cast<float>(shortest) != value) return static_cast<double>(value);

@@ -30,6 +30,9 @@ namespace {
 constexpr char kWindowTitle[] = "Trishot";
 // Waiting while paused: wake now and then to poll the quit request.
 constexpr int kPausedWaitMs = 100;
+// Headless has no window: only a signal (Ctrl+C) brings an event, so the queue
+// is read once in this many iterations rather than in each.
+constexpr int kHeadlessPumpEvery = 64;
 
 Uint8 Clamp255(int value) {
     return static_cast<Uint8>(std::clamp(value, 0, 255));
@@ -325,8 +328,10 @@ class SdlKitImpl : public SdlKit {
     }
 
     void Pump() {
-        SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) Handle(event);
+        if (!options_.headless || ++headlessPumps_ % kHeadlessPumpEvery == 0) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event) != 0) Handle(event);
+        }
         if (options_.quitRequested && options_.quitRequested()) window_.RequestClose();
     }
 
@@ -364,6 +369,7 @@ class SdlKitImpl : public SdlKit {
     DrawTint tint_;
     bool overlayDrawn_ = false;
     DrawGate gate_;
+    unsigned headlessPumps_ = 0;
 };
 
 }  // namespace
