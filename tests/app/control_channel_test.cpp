@@ -45,10 +45,10 @@ TEST(ControlChannel, ABadLineEndsTheRunAndNamesTheLine) {
         const char* text;
         const char* error;
     };
-    for (const Case& c : {Case{"z\n-\nfire\n", "line 3: unknown key 'fire'"},
-                          Case{"quit z\n", "line 1: unknown key 'quit'"},
-                          Case{"- z\n", "line 1: unknown key '-'"},
-                          Case{"12 z\n", "line 1: unknown key '12'"}}) {
+    for (const Case& c :
+         {Case{"z\n-\nfire\n", "line 3: unknown key 'fire'"},
+          Case{"quit z\n", "line 1: unknown key 'quit'"}, Case{"- z\n", "line 1: unknown key '-'"},
+          Case{"12 z\n", "line 1: unknown key '12'"}}) {
         std::istringstream in(c.text);
         ControlChannel channel(in);
         std::uint32_t iteration = 0;

@@ -133,8 +133,9 @@ TEST(JsonLine, WritesWhatDumpWritesForEachKindOfValue) {
     j.Key("b");
     j.Null();
     j.EndObject();
-    EXPECT_EQ(out,
-              R"({"a":[-7,4294967295,true,false,null,0.96,640.0,-0.0,1e-08,null,null,{},[]],"b":null})");
+    EXPECT_EQ(
+        out,
+        R"({"a":[-7,4294967295,true,false,null,0.96,640.0,-0.0,1e-08,null,null,{},[]],"b":null})");
     EXPECT_EQ(nlohmann::json::parse(out).dump(), out);
 }
 
