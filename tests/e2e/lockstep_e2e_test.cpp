@@ -32,6 +32,18 @@ TEST(Lockstep, APythonProgramPlaysThroughPipesAsAnInputScriptWould) {
     EXPECT_NE(dump.back()["player"]["y"], dump[40]["player"]["y"]);
 }
 
+TEST(Lockstep, TheDodgeBotExamplePlaysAndReports) {
+    const std::string dir = MakeTempDir("lockstep-dodge-bot");
+    const std::string command =
+        "python3 " + ShellQuote(std::string(TRISHOT_SOURCE_DIR) + "/examples/dodge_bot.py") +
+        " --trishot " + ShellQuote(TrishotBinary()) + " --frames 400 >" +
+        ShellQuote(dir + "/out.txt") + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(dir + "/out.txt");
+    const std::string out = ReadFile(dir + "/out.txt");
+    EXPECT_NE(out.find("stopped after 400 frames: survived"), std::string::npos) << out;
+    EXPECT_NE(out.find("score"), std::string::npos) << out;
+}
+
 TEST(Lockstep, TheEndOfInputOrQuitEndsTheRunNormally) {
     const std::string dir = MakeTempDir("lockstep-end");
     struct Case {
