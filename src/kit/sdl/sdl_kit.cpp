@@ -30,9 +30,10 @@ namespace {
 constexpr char kWindowTitle[] = "Trishot";
 // Waiting while paused: wake now and then to poll the quit request.
 constexpr int kPausedWaitMs = 100;
-// Headless has no window: only a signal (Ctrl+C) brings an event, so the queue
-// is read once in this many iterations rather than in each.
-constexpr int kHeadlessPumpEvery = 64;
+// Headless with scripted keys has no window and reads no keyboard: only a
+// signal (Ctrl+C) brings an event that counts, so the queue is read once in
+// this many iterations rather than in each.
+constexpr int kScriptedHeadlessPumpEvery = 64;
 
 Uint8 Clamp255(int value) {
     return static_cast<Uint8>(std::clamp(value, 0, 255));
@@ -328,7 +329,9 @@ class SdlKitImpl : public SdlKit {
     }
 
     void Pump() {
-        if (!options_.headless || ++headlessPumps_ % kHeadlessPumpEvery == 0) {
+        const bool onlySignalsCount =
+            options_.headless && options_.scriptedPad && options_.scriptedEscape;
+        if (!onlySignalsCount || ++pumpsSkipped_ % kScriptedHeadlessPumpEvery == 0) {
             SDL_Event event;
             while (SDL_PollEvent(&event) != 0) Handle(event);
         }
@@ -369,7 +372,7 @@ class SdlKitImpl : public SdlKit {
     DrawTint tint_;
     bool overlayDrawn_ = false;
     DrawGate gate_;
-    unsigned headlessPumps_ = 0;
+    unsigned pumpsSkipped_ = 0;
 };
 
 }  // namespace
