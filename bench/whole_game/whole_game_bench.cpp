@@ -2,7 +2,9 @@
 // headless, the game, the committed play-through script (seed 1, 7,900
 // iterations, every scene) and the state dump written as the program writes
 // it. Loading and shutting down are left out: only the main loop is timed,
-// from the end of its first iteration to the start of its last.
+// from the end of its first iteration to the start of its last. The dump goes
+// to a file in /dev/shm (memory: what is measured is the program's work, not
+// the disk), or to the file TRISHOT_BENCH_DUMP names.
 //   ./build/bench/trishot_whole_game_bench
 // To profile the loop alone, start perf with events off and name its control
 // fifo in PERF_CTL_FIFO:
@@ -10,6 +12,7 @@
 //   perf record -D -1 --control fifo:/tmp/ctl ./build/bench/trishot_whole_game_bench
 #include <benchmark/benchmark.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -115,7 +118,9 @@ LoopTime PlayOnce(Capture capture, const std::string& dumpPath) {
 
 void BM_WholeGame(benchmark::State& state) {
     const auto capture = static_cast<Capture>(state.range(0));
-    const std::string dumpPath = std::string(TRISHOT_BUILD_DIR) + "/bench-whole-game-dump.json";
+    const char* chosen = std::getenv("TRISHOT_BENCH_DUMP");
+    const std::string dumpPath =
+        chosen != nullptr ? chosen : "/dev/shm/trishot-bench-" + std::to_string(getpid()) + ".json";
     LoopTime total;
     for (auto _ : state) {
         const LoopTime run = PlayOnce(capture, dumpPath);
