@@ -331,7 +331,7 @@ class SdlKitImpl : public SdlKit {
     void Pump() {
         const bool onlySignalsCount =
             options_.headless && options_.scriptedPad && options_.scriptedEscape;
-        if (!onlySignalsCount || ++pumpsSkipped_ % kScriptedHeadlessPumpEvery == 0) {
+        if (!onlySignalsCount || ++scriptedPumps_ % kScriptedHeadlessPumpEvery == 0) {
             SDL_Event event;
             while (SDL_PollEvent(&event) != 0) Handle(event);
         }
@@ -372,7 +372,7 @@ class SdlKitImpl : public SdlKit {
     DrawTint tint_;
     bool overlayDrawn_ = false;
     DrawGate gate_;
-    unsigned pumpsSkipped_ = 0;
+    unsigned scriptedPumps_ = 0;
 };
 
 }  // namespace
