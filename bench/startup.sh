@@ -21,7 +21,7 @@ printf '  %s ms\n' "$(printf '%s\n' "${times[@]}" | sort -n | tr '\n' ' ')"
 script=$(mktemp)
 printf '10 z\n11 -\n30 c up\n31 up\n2681 down z\n2728 z\n' >"$script"
 for frames in 1 3000; do
-  /usr/bin/time -f "%e %M" -o "$script.time" "$bin" --headless --seed 3 --input "$script" \
+  /usr/bin/time -f "%e %M" -o "$script.time" "$bin" --headless --draw-all --seed 3 --input "$script" \
     --frames $frames >/dev/null
   read -r secs kb <"$script.time"
   echo "  --frames $frames: $secs s, peak memory $((kb / 1024)) MB"

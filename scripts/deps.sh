@@ -8,6 +8,7 @@ trishot_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool
   desktop-file-utils appstream man-db groff-base dpkg-dev file lintian
+  python3
 )
 
 trishot_install_missing() {

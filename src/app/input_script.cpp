@@ -1,32 +1,13 @@
 #include "app/input_script.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <fstream>
 #include <sstream>
-#include <string_view>
 
-#include "kit/kit.h"
+#include "app/key_words.h"
 
 namespace {
-
-struct KeyName {
-    std::string_view name;
-    int pad;
-    bool escape;
-};
-
-constexpr std::array<KeyName, 8> kKeyNames{{
-    {"up", kPadUp, false},
-    {"down", kPadDown, false},
-    {"left", kPadLeft, false},
-    {"right", kPadRight, false},
-    {"z", kPadButton1, false},
-    {"x", kPadButton2, false},
-    {"c", kPadButton3, false},
-    {"esc", 0, true},
-}};
 
 [[noreturn]] void Fail(int line, const std::string& reason) {
     throw ScriptError{"line " + std::to_string(line) + ": " + reason};
@@ -63,22 +44,12 @@ InputScript InputScript::Parse(std::istream& in) {
         std::vector<std::string> keys;
         for (std::string key; words >> key;) keys.push_back(key);
         if (keys.empty()) Fail(line, "no keys given (use - for none)");
-        if (keys.size() == 1 && keys[0] == "-") {
-            // nothing held
-        } else if (keys.size() == 1 && keys[0] == "quit") {
-            change.quit = true;
-        } else {
-            for (const std::string& key : keys) {
-                auto known = std::find_if(kKeyNames.begin(), kKeyNames.end(),
-                                          [&](const KeyName& k) { return k.name == key; });
-                if (known == kKeyNames.end()) {
-                    Fail(line, "unknown key '" + key +
-                                   "' (keys: up down left right z x c esc, - for none, or quit)");
-                }
-                change.pad |= known->pad;
-                change.escape = change.escape || known->escape;
-            }
-        }
+        HeldKeys held;
+        if (std::string reason = ParseKeyWords(keys, held); !reason.empty()) Fail(line, reason);
+        change.pad = held.pad;
+        change.escape = held.escape;
+        change.quit = held.quit;
+        if (change.quit && !script.firstQuit) script.firstQuit = change.iteration;
         script.changes.push_back(change);
     }
     if (in.bad()) throw ScriptError{"read error"};
@@ -111,9 +82,5 @@ bool InputScript::EscapeAt(std::uint32_t iteration) const {
 }
 
 bool InputScript::QuitAt(std::uint32_t iteration) const {
-    for (const Change& change : changes) {
-        if (change.iteration > iteration) break;
-        if (change.quit) return true;
-    }
-    return false;
+    return firstQuit && iteration >= *firstQuit;
 }

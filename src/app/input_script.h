@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ class InputScript {
   private:
     const Change* ActiveAt(std::uint32_t iteration) const;
     std::vector<Change> changes;
+    std::optional<std::uint32_t> firstQuit;  // asked every iteration: kept, not searched
 };
 
 struct ScriptError {

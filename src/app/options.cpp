@@ -39,10 +39,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         ->check(CLI::Range(1, 1000));
     std::uint32_t seed = 0;
     auto* seedOption = app.add_option("--seed", seed, "fix the random seed (unsigned 32-bit)");
-    app.add_option("--input", o.inputPath, "take held keys from an input script")
-        ->check(CLI::ExistingFile);
-    app.add_option("--dump", o.dumpPath,
-                   "write the game state as one JSON object per line; - is standard output");
+    auto* inputOption =
+        app.add_option("--input", o.inputPath, "take held keys from an input script")
+            ->check(CLI::ExistingFile);
+    auto* dumpOption =
+        app.add_option("--dump", o.dumpPath,
+                       "write the game state as one JSON object per line; - is standard output");
     app.add_option("--dump-every", o.dumpEvery, "write it after every K-th iteration (default 1)")
         ->check(CLI::Range(1u, 0xFFFFFFFFu));
     std::vector<std::string> shots;
@@ -50,6 +52,16 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                    "save the frame drawn in iteration F (0-based) as a PNG; may be repeated")
         ->type_name("F:FILE")
         ->allow_extra_args(false);
+    app.add_flag("--draw-all", o.drawAll,
+                 "headless: draw every frame, not only those a screenshot needs");
+    app.add_option("--control", o.controlPath,
+                   "lockstep: before each iteration read one line of held keys (script key "
+                   "words); - is standard input")
+        ->type_name("FILE|-")
+        ->excludes(inputOption);
+    app.add_flag("--dump-detail", o.dumpDetail,
+                 "add every live actor's position, size, hit box and kind to each dump line")
+        ->needs(dumpOption);
 
     try {
         app.parse(argc, argv);

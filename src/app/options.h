@@ -20,6 +20,12 @@ struct Options {
     std::string dumpPath;
     std::uint32_t dumpEvery = 1;
     std::vector<Screenshot> screenshots;
+    // Headless: draw every frame, not only those a screenshot needs.
+    bool drawAll = false;
+    // Lockstep control lines: a file, or "-" for standard input; "" for none.
+    std::string controlPath;
+    // Every live actor's box, hit box and kind in each dump line.
+    bool dumpDetail = false;
 };
 
 struct ParsedCommandLine {

@@ -1,47 +1,19 @@
 #include "app/play.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "app/control_channel.h"
+#include "app/dump_sink.h"
 #include "app/input_script.h"
 #include "frame/frame_clock.h"
 #include "game/shoot_game.h"
 #include "game/state_dump.h"
 #include "kit/sdl_kit.h"
-
-namespace {
-
-// Where the state dump goes: standard output, a file, or nowhere.
-class DumpSink {
-  public:
-    bool Open(const std::string& path) {
-        if (path.empty()) return true;
-        if (path == "-") {
-            out = &std::cout;
-            return true;
-        }
-        file.open(path, std::ios::out | std::ios::trunc);
-        out = &file;
-        return file.is_open();
-    }
-    bool Enabled() const { return out != nullptr; }
-    void Write(const std::string& line) { *out << line << '\n'; }
-    bool Finish() {
-        if (out == nullptr) return true;
-        out->flush();
-        return out->good();
-    }
-
-  private:
-    std::ofstream file;
-    std::ostream* out = nullptr;
-};
-
-}  // namespace
 
 int Play(const Options& options) {
     std::optional<InputScript> script;
@@ -53,11 +25,22 @@ int Play(const Options& options) {
             return 2;
         }
     }
+    std::unique_ptr<ControlChannel> control;
+    if (!options.controlPath.empty()) {
+        std::string error;
+        control = ControlChannel::Open(options.controlPath, error);
+        if (!control) {
+            std::cerr << "trishot: --control " << options.controlPath << ": " << error << '\n';
+            return 2;
+        }
+    }
     DumpSink dump;
     if (!dump.Open(options.dumpPath)) {
         std::cerr << "trishot: cannot write the dump file " << options.dumpPath << '\n';
         return 2;
     }
+    // In lockstep the reader sees an iteration's state before it sends the next keys.
+    if (control) dump.FlushEachLine();
 
     SdlKitOptions kitOptions;
     kitOptions.headless = options.headless;
@@ -66,6 +49,9 @@ int Play(const Options& options) {
     if (script) {
         kitOptions.scriptedPad = [&script] { return script->PadAt(FrameCount); };
         kitOptions.scriptedEscape = [&script] { return script->EscapeAt(FrameCount); };
+    } else if (control) {
+        kitOptions.scriptedPad = [&control] { return control->At(FrameCount).pad; };
+        kitOptions.scriptedEscape = [&control] { return control->At(FrameCount).escape; };
     } else if (options.headless) {
         // Headless without a script: nothing is ever held.
         kitOptions.scriptedPad = [] { return 0; };
@@ -73,8 +59,17 @@ int Play(const Options& options) {
     }
     kitOptions.quitRequested = [&] {
         if (options.frames && FrameCount >= *options.frames) return true;
+        // Asked first thing in every iteration, so this reads its control line.
+        if (control && control->At(FrameCount).quit) return true;
         return script && script->QuitAt(FrameCount);
     };
+    if (!options.drawAll) {
+        // Headless draws only the frames a screenshot will look at.
+        kitOptions.frameWanted = [&options] {
+            return std::any_of(options.screenshots.begin(), options.screenshots.end(),
+                               [](const Screenshot& shot) { return shot.iteration == FrameCount; });
+        };
+    }
 
     std::unique_ptr<SdlKit> kit = CreateSdlKit(kitOptions);
     InstallKit(kit.get());
@@ -94,9 +89,12 @@ int Play(const Options& options) {
             }
         }
     };
+    std::string line;
     game->afterFrame = [&] {
         if (dump.Enabled() && FrameCount % options.dumpEvery == 0) {
-            dump.Write(DumpState(*game).dump());
+            line.clear();
+            AppendStateLine(line, *game, options.dumpDetail);
+            dump.Write(line);
         }
     };
 
@@ -125,6 +123,11 @@ int Play(const Options& options) {
     }
     if (!dump.Finish()) {
         std::cerr << "trishot: writing the dump failed\n";
+        return 2;
+    }
+    if (control && !control->Error().empty()) {
+        std::cerr << "trishot: --control " << options.controlPath << ": " << control->Error()
+                  << '\n';
         return 2;
     }
     return screenshotFailed ? 2 : 0;

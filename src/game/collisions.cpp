@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "actors/hit_box.h"
 #include "frame/sound_table.h"
 #include "game/shoot_game.h"
 
@@ -40,23 +41,13 @@ const DamageRule* RuleFor(const std::array<DamageRule, 3>& rules, int kind) {
     return &rules[kind];
 }
 
-// One hit-box edge: the half-extent is halved as an integer first, then the
-// sum with the float coordinate is truncated toward zero.
-int Edge(float position, int extent, int hitExtent, int side) {
-    return static_cast<int>(position + (extent + side * hitExtent) / 2);
-}
-constexpr int kLow = -1;
-constexpr int kHigh = 1;
-
 bool Overlap(const Actor& e, const Actor& p) {
-    if (Edge(p.x, p.width, p.hitWidth, kLow) >= Edge(e.x, e.width, e.hitWidth, kHigh)) return false;
-    if (Edge(e.x, e.width, e.hitWidth, kLow) >= Edge(p.x, p.width, p.hitWidth, kHigh)) return false;
-    if (Edge(p.y, p.height, p.hitHeight, kLow) >= Edge(e.y, e.height, e.hitHeight, kHigh)) {
-        return false;
-    }
-    if (Edge(e.y, e.height, e.hitHeight, kLow) >= Edge(p.y, p.height, p.hitHeight, kHigh)) {
-        return false;
-    }
+    const HitBox enemy = HitBoxOf(e);
+    const HitBox mine = HitBoxOf(p);
+    if (mine.left >= enemy.right) return false;
+    if (enemy.left >= mine.right) return false;
+    if (mine.top >= enemy.bottom) return false;
+    if (enemy.top >= mine.bottom) return false;
     return true;
 }
 

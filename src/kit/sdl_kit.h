@@ -22,6 +22,11 @@ struct SdlKitOptions {
     std::function<bool()> scriptedEscape;  // IsKeyPressed(1)
     // Polled by ProcessMessage: true ends the run as if the window were closed.
     std::function<bool()> quitRequested;
+    // Headless: asked at each ClearScreen whether this iteration's frame will be
+    // looked at (a screenshot); when false nothing is drawn until the next
+    // ClearScreen, though every call is answered as if it were. Unset: every
+    // frame is drawn (and always with a window).
+    std::function<bool()> frameWanted;
     // Folders searched for "media\..." paths, in order; empty: beside the
     // executable, then ../share/trishot/media next to it, then ./media.
     std::vector<std::string> mediaDirs;

@@ -70,3 +70,35 @@ TEST(Options, HelpAndVersionEndWithStatusZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Options, LockstepDetailAndDrawingOptionsAreRead) {
+    ParsedCommandLine parsed =
+        Parse({"--headless", "--control", "-", "--dump", "-", "--dump-detail", "--draw-all"});
+    ASSERT_FALSE(parsed.exitStatus) << parsed.output;
+    EXPECT_EQ(parsed.options.controlPath, "-");
+    EXPECT_TRUE(parsed.options.dumpDetail);
+    EXPECT_TRUE(parsed.options.drawAll);
+    const Options plain = Parse({}).options;
+    EXPECT_TRUE(plain.controlPath.empty());
+    EXPECT_FALSE(plain.dumpDetail);
+    EXPECT_FALSE(plain.drawAll);
+}
+
+TEST(Options, ControlWithAnInputScriptOrDetailWithoutADumpIsRefused) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* says;
+    };
+    for (const Case& c : {Case{{"--control", "-", "--input", "/dev/null"}, "--input"},
+                          Case{{"--input", "/dev/null", "--control", "-"}, "--input"},
+                          Case{{"--dump-detail"}, "--dump"}}) {
+        ParsedCommandLine parsed = Parse(c.args);
+        ASSERT_TRUE(parsed.exitStatus) << c.args[0];
+        EXPECT_EQ(*parsed.exitStatus, 2);
+        EXPECT_NE(parsed.output.find(c.says), std::string::npos) << parsed.output;
+    }
+}
+
+}  // namespace

@@ -40,6 +40,8 @@ class FontStore {
     bool Draw(int x, int y, const char* text, std::uint32_t colour, int font,
               std::uint32_t edgeColour, DrawTint tint);
 
+    bool Valid(int font) const { return font >= 0 && font < static_cast<int>(fonts_.size()); }
+
     void Clear();
 
   private:

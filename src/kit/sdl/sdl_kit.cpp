@@ -15,6 +15,7 @@
 #include "kit/sdl/audio.h"
 #include "kit/sdl/clock.h"
 #include "kit/sdl/debug_text.h"
+#include "kit/sdl/draw_gate.h"
 #include "kit/sdl/flip_pacer.h"
 #include "kit/sdl/fonts.h"
 #include "kit/sdl/images.h"
@@ -31,6 +32,10 @@ namespace {
 constexpr char kWindowTitle[] = "Trishot";
 // Waiting while paused: wake now and then to poll the quit request.
 constexpr int kPausedWaitMs = 100;
+// Headless with scripted keys has no window and reads no keyboard: only a
+// signal (Ctrl+C) brings an event that counts, so the queue is read once in
+// this many iterations rather than in each.
+constexpr int kScriptedHeadlessPumpEvery = 64;
 
 Uint8 Clamp255(int value) {
     return static_cast<Uint8>(std::clamp(value, 0, 255));
@@ -61,7 +66,9 @@ std::string NoDisplayMessage() {
 class SdlKitImpl : public SdlKit {
   public:
     explicit SdlKitImpl(const SdlKitOptions& options)
-        : options_(options), random_(options.seed ? *options.seed : ClockSeed()) {}
+        : options_(options),
+          random_(options.seed ? *options.seed : ClockSeed()),
+          gate_(options.headless ? options.frameWanted : nullptr) {}
     ~SdlKitImpl() override { Shutdown(); }
 
     int ChangeWindowMode(int) override { return 0; }
@@ -97,16 +104,19 @@ class SdlKitImpl : public SdlKit {
 
     int ClearScreen() override {
         if (!video_) return -1;
-        video_->Clear();
+        gate_.BeginFrame();
+        if (gate_.Drawing()) video_->Clear();
         return 0;
     }
 
     int FlipScreen() override {
         if (!video_) return -1;
-        DrawOverlay();
-        if (pacer_) pacer_->BeforePresent();
-        video_->Present();
-        if (pacer_) pacer_->AfterPresent();
+        if (gate_.Drawing()) {
+            DrawOverlay();
+            if (pacer_) pacer_->BeforePresent();
+            video_->Present();
+            if (pacer_) pacer_->AfterPresent();
+        }
         clock_->OnFlip();
         overlayDrawn_ = false;
         return 0;
@@ -142,11 +152,13 @@ class SdlKitImpl : public SdlKit {
     }
 
     int DrawImage(int x, int y, int image, int transparent) override {
+        if (!gate_.Drawing()) return images_ && images_->Valid(image) ? 0 : -1;
         return images_ && images_->Draw(x, y, image, transparent != 0, tint_) ? 0 : -1;
     }
 
     int DrawImageRotated(int x, int y, double scale, double angle, int image, int transparent,
                          int mirror) override {
+        if (!gate_.Drawing()) return images_ && images_->Valid(image) ? 0 : -1;
         return images_ && images_->DrawRotated(x, y, scale, angle, image, transparent != 0,
                                                mirror != 0, tint_)
                    ? 0
@@ -181,6 +193,7 @@ class SdlKitImpl : public SdlKit {
 
     int DrawTextWithFont(int x, int y, const char* text, KitColor colour, int font,
                          KitColor edgeColour, int) override {
+        if (!gate_.Drawing()) return fonts_ && fonts_->Valid(font) && text != nullptr ? 0 : -1;
         return fonts_ && fonts_->Draw(x, y, text, colour, font, edgeColour, tint_) ? 0 : -1;
     }
 
@@ -223,6 +236,10 @@ class SdlKitImpl : public SdlKit {
     bool SaveScreenshot(const std::string& path) override {
         if (!video_) {
             lastError_ = "the kit is not running";
+            return false;
+        }
+        if (!gate_.Drawing()) {
+            lastError_ = "this iteration's frame was not drawn (frameWanted said no)";
             return false;
         }
         DrawOverlay();
@@ -324,8 +341,12 @@ class SdlKitImpl : public SdlKit {
     }
 
     void Pump() {
-        SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) Handle(event);
+        const bool onlySignalsCount =
+            options_.headless && options_.scriptedPad && options_.scriptedEscape;
+        if (!onlySignalsCount || ++scriptedPumps_ % kScriptedHeadlessPumpEvery == 0) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event) != 0) Handle(event);
+        }
         if (options_.quitRequested && options_.quitRequested()) window_.RequestClose();
     }
 
@@ -363,6 +384,8 @@ class SdlKitImpl : public SdlKit {
     WindowState window_;
     DrawTint tint_;
     bool overlayDrawn_ = false;
+    DrawGate gate_;
+    unsigned scriptedPumps_ = 0;
 };
 
 }  // namespace

@@ -1,0 +1,40 @@
+#include "app/dump_sink.h"
+
+namespace {
+
+// A whole game's dump is megabytes; a large buffer saves most of the writes.
+constexpr std::size_t kFileBufferBytes = 1 << 20;
+
+}  // namespace
+
+DumpSink::~DumpSink() {
+    Finish();
+}
+
+bool DumpSink::Open(const std::string& path) {
+    if (path.empty()) return true;
+    if (path == "-") {
+        out_ = stdout;
+        return true;
+    }
+    out_ = std::fopen(path.c_str(), "w");
+    if (out_ == nullptr) return false;
+    ownsFile_ = true;
+    std::setvbuf(out_, nullptr, _IOFBF, kFileBufferBytes);
+    return true;
+}
+
+void DumpSink::Write(std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), out_);
+    std::fputc('\n', out_);
+    if (flushEachLine_) std::fflush(out_);
+}
+
+bool DumpSink::Finish() {
+    if (out_ == nullptr) return true;
+    bool ok = std::fflush(out_) == 0 && std::ferror(out_) == 0;
+    if (ownsFile_) ok = std::fclose(out_) == 0 && ok;
+    out_ = nullptr;
+    ownsFile_ = false;
+    return ok;
+}
