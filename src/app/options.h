@@ -20,6 +20,11 @@ struct Options {
     std::string dumpPath;
     std::uint32_t dumpEvery = 1;
     std::vector<Screenshot> screenshots;
+    // Window options: unset ones come from the settings file.
+    std::optional<bool> fullscreen;        // --fullscreen / --windowed
+    std::optional<int> scale;              // --scale N, 1..8
+    std::optional<std::string> scaleMode;  // --scale-mode integer|fit
+    std::string settingsPath;              // --settings FILE; "" the default file
 };
 
 struct ParsedCommandLine {

@@ -1,6 +1,7 @@
 #include "app/play.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/input_script.h"
+#include "app/settings_file.h"
 #include "frame/frame_clock.h"
 #include "game/shoot_game.h"
 #include "game/state_dump.h"
@@ -40,6 +42,32 @@ class DumpSink {
     std::ofstream file;
     std::ostream* out = nullptr;
 };
+
+// The run's window, sound and keys: the command line wins over the file.
+void ApplySettings(const Options& options, const Settings& file, SdlKitOptions& kit) {
+    kit.window.fullscreen = options.fullscreen.value_or(file.fullscreen);
+    kit.window.scaleMode = file.scaleMode;
+    if (options.scaleMode) {
+        kit.window.scaleMode =
+            *options.scaleMode == "fit" ? KitScaleMode::kFit : KitScaleMode::kInteger;
+    }
+    if (options.scale) {
+        kit.scale = *options.scale;
+    } else if (file.width && file.height) {
+        kit.window.width = *file.width;
+        kit.window.height = *file.height;
+    } else if (file.scale) {
+        kit.scale = *file.scale;
+    }
+    kit.musicVolume = file.musicVolume;
+    kit.effectsVolume = file.effectsVolume;
+    kit.keyBindings = file.keys;
+}
+
+// The community controller mappings a player keeps beside the settings.
+std::string ControllerMappingsBeside(const std::string& settingsPath) {
+    return (std::filesystem::path(settingsPath).parent_path() / "gamecontrollerdb.txt").string();
+}
 
 }  // namespace
 
@@ -76,6 +104,23 @@ int Play(const Options& options) {
         return script && script->QuitAt(FrameCount);
     };
 
+    // The player's settings: window runs only, so headless runs repeat exactly.
+    std::optional<SettingsFile> settings;
+    if (!options.headless) {
+        const std::string path =
+            options.settingsPath.empty() ? DefaultSettingsPath() : options.settingsPath;
+        if (!path.empty()) settings.emplace(path, std::cerr);
+    }
+    ApplySettings(options, settings ? settings->Load() : Settings{}, kitOptions);
+    if (settings) {
+        kitOptions.controllerMappingsFile = ControllerMappingsBeside(settings->Path());
+        kitOptions.windowChanged = [&settings](const KitWindowSettings& before,
+                                               const KitWindowSettings& after) {
+            settings->SetWindow(before, after);
+            settings->Save();
+        };
+    }
+
     std::unique_ptr<SdlKit> kit = CreateSdlKit(kitOptions);
     InstallKit(kit.get());
 
@@ -106,6 +151,7 @@ int Play(const Options& options) {
     game.reset();
     InstallKit(nullptr);
     kit.reset();
+    if (settings && outcome == RunOutcome::kFinished) settings->Save();
 
     switch (outcome) {
         case RunOutcome::kKitFailed:

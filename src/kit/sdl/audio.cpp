@@ -99,6 +99,7 @@ bool AudioSystem::Play(int sound, bool loop) {
     Sound& s = sounds_[sound];
     const int channel = s.firstChannel + s.next;
     s.next = (s.next + 1) % s.copies;
+    Mix_Volume(channel, loop ? musicVolume_ : effectsVolume_);
     // Playing on a busy channel restarts it from the beginning.
     return Mix_PlayChannel(channel, s.chunk, loop ? -1 : 0) == channel;
 }
@@ -107,4 +108,21 @@ void AudioSystem::Stop(int sound) {
     if (sound < 0 || sound >= static_cast<int>(sounds_.size())) return;
     const Sound& s = sounds_[sound];
     for (int i = 0; i < s.copies; ++i) Mix_HaltChannel(s.firstChannel + i);
+}
+
+void AudioSystem::SetVolumes(int music, int effects) {
+    musicVolume_ = std::clamp(music, 0, 100) * MIX_MAX_VOLUME / 100;
+    effectsVolume_ = std::clamp(effects, 0, 100) * MIX_MAX_VOLUME / 100;
+    if (deviceOpen_) Mix_VolumeMusic(musicVolume_);
+}
+
+void AudioSystem::Pause(bool paused) {
+    if (!deviceOpen_) return;
+    if (paused) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
 }

@@ -29,6 +29,10 @@ class AudioSystem {
     int Load(const std::string& file, int copies);
     // loop: play until stopped. Restarts the next copy in turn.
     bool Play(int sound, bool loop);
+    // 0..100 each: looping sounds (the music) and the others (effects).
+    void SetVolumes(int music, int effects);
+    // Holds every sound where it is while the game is paused.
+    void Pause(bool paused);
     // Stops every copy; a bad handle is ignored.
     void Stop(int sound);
 
@@ -49,4 +53,6 @@ class AudioSystem {
     bool dummyHint_ = false;
     std::vector<Sound> sounds_;
     int channelsUsed_ = 0;
+    int musicVolume_ = MIX_MAX_VOLUME;
+    int effectsVolume_ = MIX_MAX_VOLUME;
 };
