@@ -52,6 +52,10 @@ TEST(Options, BadCommandLinesExitWithStatusTwoAndSayWhy) {
              {"--screenshot", ":out.png"},
              {"--input", "/nonexistent/script"},
              {"--bogus"},
+             {"--scale", "0"},
+             {"--scale", "9"},
+             {"--scale-mode", "stretch"},
+             {"--fullscreen", "--windowed"},
          }) {
         ParsedCommandLine parsed = Parse(args);
         ASSERT_TRUE(parsed.exitStatus) << args[0];
@@ -67,6 +71,27 @@ TEST(Options, HelpAndVersionEndWithStatusZero) {
         EXPECT_EQ(*parsed.exitStatus, 0);
         EXPECT_NE(parsed.output.find("trishot"), std::string::npos) << parsed.output;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Options, WindowOptionsAreReadAndUnsetOnesStayUnset) {
+    ParsedCommandLine none = Parse({});
+    EXPECT_FALSE(none.options.fullscreen);
+    EXPECT_FALSE(none.options.scale);
+    EXPECT_FALSE(none.options.scaleMode);
+    EXPECT_EQ(none.options.settingsPath, "");
+
+    ParsedCommandLine parsed =
+        Parse({"--fullscreen", "--scale", "8", "--scale-mode", "fit", "--settings", "my.ini"});
+    ASSERT_FALSE(parsed.exitStatus) << parsed.output;
+    EXPECT_EQ(parsed.options.fullscreen, true);
+    EXPECT_EQ(parsed.options.scale, 8);
+    EXPECT_EQ(parsed.options.scaleMode, "fit");
+    EXPECT_EQ(parsed.options.settingsPath, "my.ini");
+    EXPECT_EQ(Parse({"--windowed"}).options.fullscreen, false);
 }
 
 }  // namespace
