@@ -6,7 +6,7 @@ trishot_packages=(
   libfontconfig-dev fonts-dejavu-core libmp3lame-dev
   libcli11-dev nlohmann-json3-dev libsimpleini-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool openbox
+  xvfb xauth xdotool x11-utils openbox libx11-dev
   desktop-file-utils appstream man-db groff-base dpkg-dev file lintian
 )
 

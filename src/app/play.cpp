@@ -31,7 +31,12 @@ class DumpSink {
         return file.is_open();
     }
     bool Enabled() const { return out != nullptr; }
-    void Write(const std::string& line) { *out << line << '\n'; }
+    void Write(const std::string& line) {
+        *out << line << '\n';
+        if (flushEachLine) out->flush();
+    }
+    // A window run's dump is read while it plays (tests watch it through pauses).
+    bool flushEachLine = false;
     bool Finish() {
         if (out == nullptr) return true;
         out->flush();
@@ -82,6 +87,7 @@ int Play(const Options& options) {
         }
     }
     DumpSink dump;
+    dump.flushEachLine = !options.headless;
     if (!dump.Open(options.dumpPath)) {
         std::cerr << "trishot: cannot write the dump file " << options.dumpPath << '\n';
         return 2;
