@@ -61,6 +61,20 @@ int LitPixels(const Picture& screen, int x, int y, int w, int h) {
     return lit;
 }
 
+// Reads the screen until `good` holds for it (a loaded machine may take a
+// while to draw the next frame at a new size), at most ten seconds; the last
+// picture read either way.
+template <typename Check>
+Picture ScreenOnce(const XSession& session, Check good) {
+    Picture screen;
+    for (int waited = 0; waited < 10000; waited += 250) {
+        screen = session.GrabScreen();
+        if (screen.width > 0 && good(screen)) break;
+        Pause(250);
+    }
+    return screen;
+}
+
 // One Xvfb screen shared by the tests of a size; each test has its own
 // folder, settings folder included.
 class Desktop : public ::testing::Test {
@@ -103,8 +117,15 @@ class Desktop : public ::testing::Test {
     // released between two frames is not seen, as in any game that polls).
     void Quit(WindowGame& game) {
         EXPECT_TRUE(game.WaitForState(kTitleState, 60000, true)) << game.Stderr();
-        game.Hold("Escape", 250);
-        EXPECT_EQ(game.Wait(), 0) << game.Stderr();
+        // The window manager may still be handing the focus over after a mode
+        // change: focus the window and press again while the game runs.
+        int status = -1;
+        for (int attempt = 0; attempt < 3 && status < 0; ++attempt) {
+            game.Focus();
+            game.Hold("Escape", 250);
+            status = game.Wait(10000, attempt == 2);
+        }
+        EXPECT_EQ(status, 0) << game.Stderr();
     }
 
     static std::unique_ptr<XSession> session_;
@@ -126,8 +147,9 @@ TEST_F(Desktop, F11CoversTheScreenWithTheTitleAt2xAndAltEnterBringsTheWindowBack
 
     game->Key("F11");
     ASSERT_TRUE(game->WaitForSize(kWidth, kHeight)) << game->Stderr();
-    Pause(700);  // a few frames drawn at the new size
-    const Picture screen = session_->GrabScreen();
+    const Picture screen = ScreenOnce(*session_, [](const Picture& p) {
+        return PixelsOffTitle(p, 320, 60, 1280, 960, 0) == 0 && LitPixels(p, 0, 0, 320, 60) == 0;
+    });
     ASSERT_EQ(screen.width, kWidth);
     // 2x (1280x960) in the middle, black bars of 320 and 60 pixels around it.
     EXPECT_EQ(PixelsOffTitle(screen, 320, 60, 1280, 960, 0), 0);
@@ -181,9 +203,13 @@ TEST_F(Desktop, AResizedWindowShowsThePictureAt1xOrFittedCentredAndKeepsItsSize)
         ASSERT_TRUE(game->WaitForState(kTitleState)) << game->Stderr();
         game->Resize(1000, 900);
         ASSERT_TRUE(game->WaitForSize(1000, 900));
-        Pause(700);
-        const WindowGeometry g = game->Geometry();
-        const Picture screen = session_->GrabScreen();
+        WindowGeometry g;
+        const int tolerance = std::string(c.mode) == "fit" ? 64 : 0;
+        const Picture screen = ScreenOnce(*session_, [&](const Picture& p) {
+            g = game->Geometry();  // the window manager may still move it
+            return PixelsOffTitle(p, g.x + c.x, g.y + c.y, c.w, c.h, tolerance) < c.w * c.h / 20 &&
+                   LitPixels(p, g.x, g.y, 1000, c.y) == 0;
+        });
         if (std::string(c.mode) == "integer") {
             EXPECT_EQ(PixelsOffTitle(screen, g.x + c.x, g.y + c.y, c.w, c.h, 0), 0);
         } else {
@@ -228,7 +254,14 @@ TEST_F(Desktop, PauseHoldsTheGameUnderADimmedFrameAndItGoesOnFromTheSameState) {
 
     // The frame dimmed, with the caption across its middle.
     const WindowGeometry g = game->Geometry();
-    const Picture screen = session_->GrabScreen();
+    const Picture screen = ScreenOnce(*session_, [&](const Picture& p) {
+        int white = 0;  // the caption's row
+        for (int x = 0; x < 640; ++x) {
+            const Rgb q = p.At(g.x + x, g.y + 240);
+            white += q.r > 220 && q.g > 220 && q.b > 220;
+        }
+        return white > 10;
+    });
     const Picture& title = HeadlessTitle();
     long shown = 0;
     long drawn = 0;

@@ -84,6 +84,9 @@ bool XSession::Start(int width, int height, const std::string& workDir, std::str
         return false;
     }
     display_ = ":" + number;
+    for (int i = 0; i < 100 && Run("xdotool getdisplaygeometry 2>/dev/null").empty(); ++i) {
+        Pause(50);
+    }
     if (Run("xdotool getdisplaygeometry").empty()) {
         why = "display " + display_ + " does not answer";
         return false;
@@ -273,7 +276,11 @@ bool WindowGame::WaitForState(int state, int timeoutMs, bool any) const {
     return false;
 }
 
-int WindowGame::Wait(int timeoutMs) {
+void WindowGame::Focus() const {
+    session_.Run("timeout 5 xdotool windowfocus --sync " + window_ + " 2>/dev/null");
+}
+
+int WindowGame::Wait(int timeoutMs, bool killAfter) {
     for (int waited = 0; pid_ > 0 && waited < timeoutMs; waited += 20) {
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
@@ -282,7 +289,7 @@ int WindowGame::Wait(int timeoutMs) {
         }
         Pause(20);
     }
-    Stop(pid_);
+    if (killAfter) Stop(pid_);
     return -1;
 }
 

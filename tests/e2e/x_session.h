@@ -62,8 +62,11 @@ class WindowGame {
     std::vector<nlohmann::json> Dump() const;
     // Waits until the last dump line is in `state` (or any state, with `any`).
     bool WaitForState(int state, int timeoutMs = 60000, bool any = false) const;
-    // Waits for the end of the run; its exit status, or -1 when it had to be killed.
-    int Wait(int timeoutMs = 30000);
+    // Waits for the end of the run: its exit status, or -1 when it is still
+    // running after the timeout (and then killed when `killAfter`).
+    int Wait(int timeoutMs = 30000, bool killAfter = true);
+    // Gives the window the focus again.
+    void Focus() const;
     std::string Stderr() const;
     const std::string& DumpPath() const { return dumpPath_; }
 
