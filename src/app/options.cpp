@@ -63,8 +63,29 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                  "add every live actor's position, size, hit box and kind to each dump line")
         ->needs(dumpOption);
 
+    auto* fullscreenFlag =
+        app.add_flag("--fullscreen")
+            ->description("start in desktop fullscreen (F11 and Alt+Enter toggle)");
+    auto* windowedFlag = app.add_flag("--windowed")->description("start in a window");
+    fullscreenFlag->excludes(windowedFlag);
+    int scale = 1;
+    auto* scaleOption =
+        app.add_option("--scale", scale, "a window of N x 640x480 (1..8), clamped to the display")
+            ->check(CLI::Range(1, 8));
+    std::string scaleMode;
+    auto* scaleModeOption =
+        app.add_option("--scale-mode", scaleMode,
+                       "integer (sharp pixels, black bars; the default) or fit (fill, smoothed)")
+            ->check(CLI::IsMember({"integer", "fit"}));
+    app.add_option("--settings", o.settingsPath,
+                   "another settings file (default $XDG_CONFIG_HOME/trishot/settings.ini)");
+
     try {
         app.parse(argc, argv);
+        if (*fullscreenFlag) o.fullscreen = true;
+        if (*windowedFlag) o.fullscreen = false;
+        if (*scaleOption) o.scale = scale;
+        if (*scaleModeOption) o.scaleMode = scaleMode;
         if (*framesOption) o.frames = frames;
         if (*seedOption) o.seed = seed;
         for (const std::string& text : shots) o.screenshots.push_back(ParseScreenshot(text));

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+<<<<<<< HEAD
+=======
+#include <filesystem>
+#include <fstream>
+>>>>>>> issue-11
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -10,11 +15,76 @@
 #include "app/control_channel.h"
 #include "app/dump_sink.h"
 #include "app/input_script.h"
+#include "app/settings_file.h"
 #include "frame/frame_clock.h"
 #include "game/shoot_game.h"
 #include "game/state_dump.h"
 #include "kit/sdl_kit.h"
 
+<<<<<<< HEAD
+=======
+namespace {
+
+// Where the state dump goes: standard output, a file, or nowhere.
+class DumpSink {
+  public:
+    bool Open(const std::string& path) {
+        if (path.empty()) return true;
+        if (path == "-") {
+            out = &std::cout;
+            return true;
+        }
+        file.open(path, std::ios::out | std::ios::trunc);
+        out = &file;
+        return file.is_open();
+    }
+    bool Enabled() const { return out != nullptr; }
+    void Write(const std::string& line) {
+        *out << line << '\n';
+        if (flushEachLine) out->flush();
+    }
+    // A window run's dump is read while it plays (tests watch it through pauses).
+    bool flushEachLine = false;
+    bool Finish() {
+        if (out == nullptr) return true;
+        out->flush();
+        return out->good();
+    }
+
+  private:
+    std::ofstream file;
+    std::ostream* out = nullptr;
+};
+
+// The run's window, sound and keys: the command line wins over the file.
+void ApplySettings(const Options& options, const Settings& file, SdlKitOptions& kit) {
+    kit.window.fullscreen = options.fullscreen.value_or(file.fullscreen);
+    kit.window.scaleMode = file.scaleMode;
+    if (options.scaleMode) {
+        kit.window.scaleMode =
+            *options.scaleMode == "fit" ? KitScaleMode::kFit : KitScaleMode::kInteger;
+    }
+    if (options.scale) {
+        kit.scale = *options.scale;
+    } else if (file.width && file.height) {
+        kit.window.width = *file.width;
+        kit.window.height = *file.height;
+    } else if (file.scale) {
+        kit.scale = *file.scale;
+    }
+    kit.musicVolume = file.musicVolume;
+    kit.effectsVolume = file.effectsVolume;
+    kit.keyBindings = file.keys;
+}
+
+// The community controller mappings a player keeps beside the settings.
+std::string ControllerMappingsBeside(const std::string& settingsPath) {
+    return (std::filesystem::path(settingsPath).parent_path() / "gamecontrollerdb.txt").string();
+}
+
+}  // namespace
+
+>>>>>>> issue-11
 int Play(const Options& options) {
     std::optional<InputScript> script;
     if (!options.inputPath.empty()) {
@@ -35,6 +105,7 @@ int Play(const Options& options) {
         }
     }
     DumpSink dump;
+    dump.flushEachLine = !options.headless;
     if (!dump.Open(options.dumpPath)) {
         std::cerr << "trishot: cannot write the dump file " << options.dumpPath << '\n';
         return 2;
@@ -71,6 +142,23 @@ int Play(const Options& options) {
         };
     }
 
+    // The player's settings: window runs only, so headless runs repeat exactly.
+    std::optional<SettingsFile> settings;
+    if (!options.headless) {
+        const std::string path =
+            options.settingsPath.empty() ? DefaultSettingsPath() : options.settingsPath;
+        if (!path.empty()) settings.emplace(path, std::cerr);
+    }
+    ApplySettings(options, settings ? settings->Load() : Settings{}, kitOptions);
+    if (settings) {
+        kitOptions.controllerMappingsFile = ControllerMappingsBeside(settings->Path());
+        kitOptions.windowChanged = [&settings](const KitWindowSettings& before,
+                                               const KitWindowSettings& after) {
+            settings->SetWindow(before, after);
+            settings->Save();
+        };
+    }
+
     std::unique_ptr<SdlKit> kit = CreateSdlKit(kitOptions);
     InstallKit(kit.get());
 
@@ -104,6 +192,7 @@ int Play(const Options& options) {
     game.reset();
     InstallKit(nullptr);
     kit.reset();
+    if (settings && outcome == RunOutcome::kFinished) settings->Save();
 
     switch (outcome) {
         case RunOutcome::kKitFailed:

@@ -7,9 +7,29 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/kit.h"
+
+// How the 640x480 canvas fills the window: whole multiples with sharp pixels
+// and black bars, or the largest aspect-correct size, smoothed.
+enum class KitScaleMode { kInteger, kFit };
+
+// The window as the player left it; handed back whenever a toggle or a resize
+// changes it, so the entry can remember it.
+struct KitWindowSettings {
+    bool fullscreen = false;
+    int width = 640;  // the windowed size, in screen points
+    int height = 480;
+    KitScaleMode scaleMode = KitScaleMode::kInteger;
+};
+
+// An action the player can bind keys to, with its default keys (SDL key names).
+struct KitKeyAction {
+    std::string name;
+    std::vector<std::string> defaultKeys;
+};
 
 struct SdlKitOptions {
     bool headless = false;
@@ -30,6 +50,28 @@ struct SdlKitOptions {
     // Folders searched for "media\..." paths, in order; empty: beside the
     // executable, then ../share/trishot/media next to it, then ./media.
     std::vector<std::string> mediaDirs;
+
+    // Window mode only (headless ignores all of these).
+    KitWindowSettings window;
+    // 1..8: the window is this many times 640x480, clamped to the largest whole
+    // multiple that fits the display's usable area (one line on stderr when
+    // clamped); 0: window.width x window.height.
+    int scale = 0;
+    // Action name -> SDL key names; actions not named keep their default keys.
+    std::vector<std::pair<std::string, std::vector<std::string>>> keyBindings;
+    // A community controller mapping file added to SDL's own; ignored when absent.
+    std::string controllerMappingsFile;
+    // 0..100, through the mixer's volumes.
+    int musicVolume = 100;
+    int effectsVolume = 100;
+    // Called after a fullscreen toggle or a finished resize, with the window's
+    // settings before and after.
+    std::function<void(const KitWindowSettings& before, const KitWindowSettings& after)>
+        windowChanged;
+
+    // Tests: headless draws through the window's presenter onto an output this
+    // many times the canvas (1: straight onto the 640x480 target).
+    int headlessOutputScale = 1;
 };
 
 class SdlKit : public KitBackend {
@@ -37,11 +79,19 @@ class SdlKit : public KitBackend {
     // Writes what has been drawn since the last flip to a PNG; false on failure
     // (the reason in LastError()). Call before FlipScreen.
     virtual bool SaveScreenshot(const std::string& path) = 0;
+    // What the window shows: the canvas placed on the whole output with its
+    // bars; the same as SaveScreenshot when nothing is scaled.
+    virtual bool SaveOutputPng(const std::string& path) = 0;
     // Why the last failing operation (InitializeKit above all) failed.
     virtual std::string LastError() const = 0;
 };
 
 std::unique_ptr<SdlKit> CreateSdlKit(const SdlKitOptions& options);
+
+// The actions keys can be bound to, in the order a settings file lists them.
+std::vector<KitKeyAction> KitKeyActions();
+// Whether SDL knows a key by this name (any case).
+bool IsKitKeyName(const std::string& name);
 
 // Where a game path ("media\\name.png") lives on disk: the first existing file
 // among the media folders; "" when none has it.

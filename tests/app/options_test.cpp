@@ -52,6 +52,10 @@ TEST(Options, BadCommandLinesExitWithStatusTwoAndSayWhy) {
              {"--screenshot", ":out.png"},
              {"--input", "/nonexistent/script"},
              {"--bogus"},
+             {"--scale", "0"},
+             {"--scale", "9"},
+             {"--scale-mode", "stretch"},
+             {"--fullscreen", "--windowed"},
          }) {
         ParsedCommandLine parsed = Parse(args);
         ASSERT_TRUE(parsed.exitStatus) << args[0];
@@ -73,6 +77,7 @@ TEST(Options, HelpAndVersionEndWithStatusZero) {
 
 namespace {
 
+<<<<<<< HEAD
 TEST(Options, LockstepDetailAndDrawingOptionsAreRead) {
     ParsedCommandLine parsed =
         Parse({"--headless", "--control", "-", "--dump", "-", "--dump-detail", "--draw-all"});
@@ -99,6 +104,23 @@ TEST(Options, ControlWithAnInputScriptOrDetailWithoutADumpIsRefused) {
         EXPECT_EQ(*parsed.exitStatus, 2);
         EXPECT_NE(parsed.output.find(c.says), std::string::npos) << parsed.output;
     }
+=======
+TEST(Options, WindowOptionsAreReadAndUnsetOnesStayUnset) {
+    ParsedCommandLine none = Parse({});
+    EXPECT_FALSE(none.options.fullscreen);
+    EXPECT_FALSE(none.options.scale);
+    EXPECT_FALSE(none.options.scaleMode);
+    EXPECT_EQ(none.options.settingsPath, "");
+
+    ParsedCommandLine parsed =
+        Parse({"--fullscreen", "--scale", "8", "--scale-mode", "fit", "--settings", "my.ini"});
+    ASSERT_FALSE(parsed.exitStatus) << parsed.output;
+    EXPECT_EQ(parsed.options.fullscreen, true);
+    EXPECT_EQ(parsed.options.scale, 8);
+    EXPECT_EQ(parsed.options.scaleMode, "fit");
+    EXPECT_EQ(parsed.options.settingsPath, "my.ini");
+    EXPECT_EQ(Parse({"--windowed"}).options.fullscreen, false);
+>>>>>>> issue-11
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ unset SDL_VIDEODRIVER SDL_AUDIODRIVER  # exactly as a player would start it
 # the single-instance lock of the real one.
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+# Its own settings folder too: a test never reads or writes the player's.
+export XDG_CONFIG_HOME="$work/config"
 # In sanitizer builds, window mode's system libraries (libdbus above all) leak
 # blocks whose stacks cannot be told apart; the game's own code is leak-checked
 # by the headless runs, so leak checking is off for this one.

@@ -121,7 +121,7 @@ TEST_P(StreamedSound, EachPlayTakesTheNextCopyAndStopEndsThemAll) {
 
 TEST_P(StreamedSound, MusicVolumeSilencesTheStreamAndNotTheEffects) {
     OutputMeter meter;
-    audio.SetVolumes(0, MIX_MAX_VOLUME);
+    audio.SetVolumes(0, 100);
     audio.Play(streamed, true);
     Wait(150);
     meter.Reset();

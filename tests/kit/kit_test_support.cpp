@@ -115,8 +115,26 @@ std::uint32_t Frame::At(int x, int y) const {
     return row[x] & 0xFFFFFFu;
 }
 
+namespace {
+
+int TestOutputScale() {
+    const char* text = std::getenv("TRISHOT_TEST_OUTPUT_SCALE");
+    return text != nullptr && *text != '\0' ? std::atoi(text) : 1;
+}
+
+SDL_Surface* LoadArgb(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) throw std::runtime_error("cannot read the screenshot back");
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    return argb;
+}
+
+}  // namespace
+
 HeadlessKit::HeadlessKit(SdlKitOptions options) {
     options.headless = true;
+    options.headlessOutputScale = TestOutputScale();
     options.mediaDirs = {media_.Path()};
     kit_ = CreateSdlKit(options);
     if (kit_->InitializeKit() != 0) {
@@ -131,11 +149,26 @@ HeadlessKit::~HeadlessKit() {
 Frame HeadlessKit::ReadFrame() {
     const std::string path = media_.File("frame.png");
     EXPECT_TRUE(kit_->SaveScreenshot(path)) << kit_->LastError();
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (loaded == nullptr) throw std::runtime_error("cannot read the screenshot back");
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    return Frame(argb);
+    Frame canvas(LoadArgb(path));
+    const int scale = TestOutputScale();
+    if (scale == 1) return canvas;
+    const std::string shown = media_.File("output.png");
+    EXPECT_TRUE(kit_->SaveOutputPng(shown)) << kit_->LastError();
+    Frame output(LoadArgb(shown));
+    EXPECT_EQ(output.Width(), 640 * scale);
+    EXPECT_EQ(output.Height(), 480 * scale);
+    // Every canvas pixel is a block of scale x scale identical output pixels.
+    for (int y = 0; y < output.Height(); ++y) {
+        for (int x = 0; x < output.Width(); ++x) {
+            if (output.At(x, y) != canvas.At(x / scale, y / scale)) {
+                ADD_FAILURE() << "at " << scale << "x, output (" << x << ", " << y << ") is "
+                              << std::hex << output.At(x, y) << ", canvas pixel is "
+                              << canvas.At(x / scale, y / scale);
+                return canvas;
+            }
+        }
+    }
+    return canvas;
 }
 
 bool Near(std::uint32_t rgb, std::uint32_t expected, int tolerance) {

@@ -57,7 +57,10 @@ class Frame {
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface_;
 };
 
-// A started headless kit whose media folder is a temporary directory.
+// A started headless kit whose media folder is a temporary directory. It draws
+// through the window's presenter at TRISHOT_TEST_OUTPUT_SCALE times the canvas
+// when that is set (the pixel tests run at 1, 2 and 3), and ReadFrame reads
+// what the presenter shows, each canvas pixel checked to be a sharp block.
 class HeadlessKit {
   public:
     explicit HeadlessKit(SdlKitOptions options = {});

@@ -132,6 +132,7 @@ bool AudioSystem::Play(int sound, bool loop) {
     const int copy = s.firstChannel + s.next;
     s.next = (s.next + 1) % s.copies;
     if (s.chunk == nullptr) return streams_.Play(copy, loop);
+    Mix_Volume(copy, loop ? musicVolume_ : effectsVolume_);
     // Playing on a busy channel restarts it from the beginning.
     return Mix_PlayChannel(copy, s.chunk, loop ? -1 : 0) == copy;
 }
@@ -164,7 +165,19 @@ bool AudioSystem::Streamed(int sound) const {
 }
 
 void AudioSystem::SetVolumes(int music, int effects) {
-    streams_.SetVolume(music);
-    effectsVolume_ = std::clamp(effects, 0, MIX_MAX_VOLUME);
+    musicVolume_ = std::clamp(music, 0, 100) * MIX_MAX_VOLUME / 100;
+    effectsVolume_ = std::clamp(effects, 0, 100) * MIX_MAX_VOLUME / 100;
+    streams_.SetVolume(musicVolume_);
     for (int channel = 0; channel < channelsUsed_; ++channel) Mix_Volume(channel, effectsVolume_);
+}
+
+void AudioSystem::Pause(bool paused) {
+    if (!deviceOpen_) return;
+    if (paused) {
+        Mix_Pause(-1);
+        streams_.SetPaused(true);
+    } else {
+        Mix_Resume(-1);
+        streams_.SetPaused(false);
+    }
 }

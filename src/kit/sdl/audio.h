@@ -35,13 +35,15 @@ class AudioSystem {
     int Load(const std::string& file, int copies);
     // loop: play until stopped. Restarts the next copy in turn.
     bool Play(int sound, bool loop);
+    // Holds every sound where it is while the game is paused.
+    void Pause(bool paused);
     // Stops every copy; a bad handle is ignored.
     void Stop(int sound);
     // Whether any copy is sounding.
     bool Playing(int sound);
     bool Streamed(int sound) const;
 
-    // 0 to MIX_MAX_VOLUME: music (the streamed sounds) and effects.
+    // 0..100 each: the music (streamed and looping sounds) and the effects.
     void SetVolumes(int music, int effects);
     // Sounds loaded from now on stream when at least this long.
     void SetStreamFromSeconds(double seconds) { streamFromSeconds_ = seconds; }
@@ -68,5 +70,6 @@ class AudioSystem {
     int channelsUsed_ = 0;
     StreamMixer streams_;
     double streamFromSeconds_ = kStreamFromSeconds;
+    int musicVolume_ = MIX_MAX_VOLUME;
     int effectsVolume_ = MIX_MAX_VOLUME;
 };

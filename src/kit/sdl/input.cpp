@@ -4,18 +4,6 @@
 
 namespace {
 
-struct KeyBit {
-    SDL_Scancode code;
-    int bit;
-};
-
-constexpr KeyBit kKeyBits[] = {
-    {SDL_SCANCODE_DOWN, kPadDown}, {SDL_SCANCODE_KP_2, kPadDown},   {SDL_SCANCODE_LEFT, kPadLeft},
-    {SDL_SCANCODE_KP_4, kPadLeft}, {SDL_SCANCODE_RIGHT, kPadRight}, {SDL_SCANCODE_KP_6, kPadRight},
-    {SDL_SCANCODE_UP, kPadUp},     {SDL_SCANCODE_KP_8, kPadUp},     {SDL_SCANCODE_Z, kPadButton1},
-    {SDL_SCANCODE_X, kPadButton2}, {SDL_SCANCODE_C, kPadButton3},
-};
-
 struct ButtonBit {
     SDL_GameControllerButton button;
     int bit;
@@ -97,8 +85,11 @@ bool InputState::KeyHeld(SDL_Scancode code) const {
 
 int InputState::KeyboardBits() const {
     int bits = 0;
-    for (const KeyBit& key : kKeyBits) {
-        if (KeyHeld(key.code)) bits |= key.bit;
+    for (const KeyActionInfo& info : KeyActionTable()) {
+        if (info.padBit == 0) continue;
+        for (SDL_Scancode code : bindings_.Keys(info.action)) {
+            if (KeyHeld(code)) bits |= info.padBit;
+        }
     }
     return bits;
 }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <set>
 
+#include "kit/sdl/key_bindings.h"
+
 // Stick travel beyond which a direction counts as held (a quarter of the way).
 inline constexpr double kStickThreshold = 0.25;
 
@@ -23,6 +25,8 @@ class InputState {
 
     // When set, these replace the keyboard and controller.
     void SetScript(std::function<int()> pad, std::function<bool()> escape);
+    void SetBindings(const KeyBindings& bindings) { bindings_ = bindings; }
+    const KeyBindings& Bindings() const { return bindings_; }
     // Opens the controller already plugged in; later ones arrive as events.
     // Needs SDL's game controller subsystem.
     void OpenControllers();
@@ -45,4 +49,5 @@ class InputState {
     SDL_GameController* controller_ = nullptr;
     SDL_JoystickID controllerId_ = -1;
     std::set<SDL_Scancode> eventKeys_;
+    KeyBindings bindings_;
 };

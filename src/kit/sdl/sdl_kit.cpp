@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "kit/sdl/audio.h"
@@ -23,8 +24,13 @@
 #include "kit/sdl/instance_lock.h"
 #include "kit/sdl/media_path.h"
 #include "kit/sdl/media_preloader.h"
+#include "kit/sdl/key_bindings.h"
+#include "kit/sdl/presenter.h"
 #include "kit/sdl/random.h"
 #include "kit/sdl/video.h"
+#include "kit/sdl/window_icon.h"
+#include "kit/sdl/window_modes.h"
+#include "kit/sdl/window_size.h"
 #include "kit/sdl/window_state.h"
 
 namespace {
@@ -36,6 +42,9 @@ constexpr int kPausedWaitMs = 100;
 // signal (Ctrl+C) brings an event that counts, so the queue is read once in
 // this many iterations rather than in each.
 constexpr int kScriptedHeadlessPumpEvery = 64;
+// Smaller windows than this are taken as a mistake in the settings.
+constexpr int kMinWindowWidth = 160;
+constexpr int kMinWindowHeight = 120;
 
 Uint8 Clamp255(int value) {
     return static_cast<Uint8>(std::clamp(value, 0, 255));
@@ -92,11 +101,7 @@ class SdlKitImpl : public SdlKit {
         if (!initialized_) return -1;
         Pump();
         if (options_.headless) return window_.Closed() ? -1 : 0;
-        while (!window_.Closed() && window_.Paused()) {
-            SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, kPausedWaitMs) != 0) Handle(event);
-            Pump();
-        }
+        if (window_.Paused() && !window_.Closed()) WhilePaused();
         return window_.Closed() ? -1 : 0;
     }
 
@@ -114,9 +119,14 @@ class SdlKitImpl : public SdlKit {
         if (gate_.Drawing()) {
             DrawOverlay();
             if (pacer_) pacer_->BeforePresent();
-            video_->Present();
+            if (presenter_) {
+                presenter_->Present(false);
+            } else {
+                video_->Present();
+            }
             if (pacer_) pacer_->AfterPresent();
         }
+        redraw_ = false;
         clock_->OnFlip();
         overlayDrawn_ = false;
         return 0;
@@ -246,6 +256,12 @@ class SdlKitImpl : public SdlKit {
         return video_->SavePng(path, lastError_);
     }
 
+    bool SaveOutputPng(const std::string& path) override {
+        if (!presenter_) return SaveScreenshot(path);
+        DrawOverlay();
+        return presenter_->SaveOutputPng(path, lastError_);
+    }
+
     std::string LastError() const override { return lastError_; }
 
   private:
@@ -260,17 +276,30 @@ class SdlKitImpl : public SdlKit {
 
     bool StartVideo() {
         video_ = std::make_unique<VideoTarget>();
-        if (options_.headless) return video_->OpenOffscreen(lastError_);
+        if (options_.headless) {
+            const int scale = std::max(1, options_.headlessOutputScale);
+            if (!video_->OpenOffscreen(lastError_, scale)) return false;
+            return scale == 1 || OpenPresenter();
+        }
         if (!InitSubsystem(SDL_INIT_VIDEO, "video")) return false;
         if (IsDisplaylessDriver(SDL_GetCurrentVideoDriver())) {
             lastError_ = NoDisplayMessage();
             return false;
         }
         if (!lock_.Acquire(lastError_)) return false;
-        if (!video_->OpenWindow(kWindowTitle, lastError_)) return false;
+        KitWindowSettings start = StartingWindow();
+        if (!video_->OpenWindow(kWindowTitle, start.width, start.height, start.fullscreen,
+                                lastError_)) {
+            return false;
+        }
+        if (!OpenPresenter()) return false;
+        modes_ = std::make_unique<WindowModes>(video_->Window(), start, options_.windowChanged);
         pacer_ = std::make_unique<FlipPacer>(video_->ReportedRefreshHz());
         // A controller is welcome but not needed.
-        if (InitSubsystem(SDL_INIT_GAMECONTROLLER, "game controllers")) input_.OpenControllers();
+        if (InitSubsystem(SDL_INIT_GAMECONTROLLER, "game controllers")) {
+            AddControllerMappings();
+            input_.OpenControllers();
+        }
         lastError_.clear();
         return true;
     }
@@ -285,12 +314,14 @@ class SdlKitImpl : public SdlKit {
         }
         imageInit_ = true;
         StartPreloading();
+        SetWindowIcon(video_->Window(), options_.mediaDirs);
         if (TTF_Init() != 0) {
             lastError_ = std::string("cannot start font rendering: ") + TTF_GetError();
             return false;
         }
         ttfInit_ = true;
         if (!audio_.Open(options_.headless, lastError_)) return false;
+        audio_.SetVolumes(options_.musicVolume, options_.effectsVolume);
 
         images_ = std::make_unique<ImageStore>(video_->Renderer());
         images_->SetDecoder([this](const std::string& file) { return preloader_.Take(file); });
@@ -300,6 +331,7 @@ class SdlKitImpl : public SdlKit {
         pendingDebug_.clear();
         clock_ = options_.headless ? CreateVirtualClock(options_.refreshHz) : CreateRealClock();
         input_.SetScript(options_.scriptedPad, options_.scriptedEscape);
+        input_.SetBindings(Bindings());
         return true;
     }
 
@@ -310,6 +342,66 @@ class SdlKitImpl : public SdlKit {
         if (!dir.empty()) preloader_.Start(dir, std::clamp(SDL_GetCPUCount(), 1, 4));
     }
 
+    bool OpenPresenter() {
+        presenter_ = std::make_unique<Presenter>(video_->Renderer(), options_.window.scaleMode);
+        return presenter_->Open(lastError_);
+    }
+
+    // The windowed size asked for (by scale, or as remembered) and whether to
+    // start in fullscreen.
+    KitWindowSettings StartingWindow() const {
+        KitWindowSettings start = options_.window;
+        if (options_.scale > 0) {
+            SDL_Rect usable{0, 0, 0, 0};
+            SDL_GetDisplayUsableBounds(0, &usable);
+            const ScaledWindowSize size = WindowSizeForScale(options_.scale, usable.w, usable.h);
+            if (size.clamped) {
+                std::fprintf(stderr,
+                             "trishot: --scale %d does not fit the %dx%d display; using %d\n",
+                             options_.scale, usable.w, usable.h, size.scale);
+            }
+            start.width = size.width;
+            start.height = size.height;
+        }
+        start.width = std::max(start.width, kMinWindowWidth);
+        start.height = std::max(start.height, kMinWindowHeight);
+        return start;
+    }
+
+    void AddControllerMappings() {
+        const std::string& file = options_.controllerMappingsFile;
+        std::error_code ec;
+        if (file.empty() || !std::filesystem::exists(file, ec)) return;  // none of the player's own
+        if (SDL_GameControllerAddMappingsFromFile(file.c_str()) < 0) {
+            std::fprintf(stderr, "trishot: %s: cannot use these controller mappings: %s\n",
+                         file.c_str(), SDL_GetError());
+        }
+    }
+
+    KeyBindings Bindings() const {
+        KeyBindings bindings;
+        std::string ignored;  // the entry has checked and reported every name
+        for (const auto& [action, keys] : options_.keyBindings)
+            bindings.Bind(action, keys, ignored);
+        return bindings;
+    }
+
+    // No iteration runs while paused: show the last frame dimmed and wait for
+    // the pause key, the focus, or a request to quit (Escape included).
+    void WhilePaused() {
+        audio_.Pause(true);
+        redraw_ = true;
+        while (!window_.Closed() && window_.Paused()) {
+            if (redraw_ && presenter_) presenter_->Present(true);
+            redraw_ = false;
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, kPausedWaitMs) != 0) Handle(event);
+            Pump();
+            if (input_.EscapeHeld()) window_.RequestClose();
+        }
+        audio_.Pause(false);
+    }
+
     void Shutdown() {
         preloader_.Stop();
         debug_.reset();
@@ -318,6 +410,8 @@ class SdlKitImpl : public SdlKit {
         audio_.Close();
         input_.Close();
         pacer_.reset();
+        modes_.reset();
+        presenter_.reset();
         video_.reset();
         clock_.reset();
         if (ttfInit_) TTF_Quit();
@@ -338,6 +432,19 @@ class SdlKitImpl : public SdlKit {
     void Handle(const SDL_Event& event) {
         window_.OnEvent(event);
         input_.OnEvent(event);
+        if (!modes_) return;
+        if (modes_->OnEvent(event)) redraw_ = true;
+        if (event.type != SDL_KEYDOWN || event.key.repeat != 0) return;
+        const SDL_Scancode code = event.key.keysym.scancode;
+        const bool altEnter = (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) &&
+                              (event.key.keysym.mod & KMOD_ALT) != 0;
+        const KeyBindings& bindings = input_.Bindings();
+        if (altEnter || bindings.Matches(KeyAction::kFullscreen, code)) {
+            modes_->ToggleFullscreen();
+            redraw_ = true;
+        } else if (bindings.Matches(KeyAction::kPause, code)) {
+            window_.TogglePause();
+        }
     }
 
     void Pump() {
@@ -347,6 +454,7 @@ class SdlKitImpl : public SdlKit {
             SDL_Event event;
             while (SDL_PollEvent(&event) != 0) Handle(event);
         }
+        if (modes_) modes_->Update();
         if (options_.quitRequested && options_.quitRequested()) window_.RequestClose();
     }
 
@@ -373,6 +481,9 @@ class SdlKitImpl : public SdlKit {
     bool ttfInit_ = false;
     InstanceLock lock_;
     std::unique_ptr<VideoTarget> video_;
+    std::unique_ptr<Presenter> presenter_;
+    std::unique_ptr<WindowModes> modes_;
+    bool redraw_ = false;
     std::unique_ptr<FlipPacer> pacer_;
     std::unique_ptr<KitClock> clock_;
     MediaPreloader preloader_;

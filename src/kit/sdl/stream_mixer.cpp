@@ -80,9 +80,15 @@ void StreamMixer::SetVolume(int volume) {
     volume_ = std::clamp(volume, 0, SDL_MIX_MAXVOLUME);
 }
 
+void StreamMixer::SetPaused(bool paused) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    paused_ = paused;
+}
+
 void StreamMixer::Mix(void* self, Uint8* stream, int bytes) {
     auto* mixer = static_cast<StreamMixer*>(self);
     std::lock_guard<std::mutex> lock(mixer->mutex_);
+    if (mixer->paused_) return;
     for (Voice& voice : mixer->voices_) {
         if (voice.active) mixer->MixVoice(voice, stream, bytes);
     }

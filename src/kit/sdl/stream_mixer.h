@@ -33,6 +33,8 @@ class StreamMixer {
     bool Playing(int voice);
     // 0 (silent) to SDL_MIX_MAXVOLUME, for every voice.
     void SetVolume(int volume);
+    // While paused every voice holds where it is and nothing is mixed in.
+    void SetPaused(bool paused);
 
   private:
     struct Voice {
@@ -54,6 +56,7 @@ class StreamMixer {
     Uint16 format_ = 0;
     int channels_ = 0;
     int volume_ = SDL_MIX_MAXVOLUME;
+    bool paused_ = false;
     std::vector<Voice> voices_;
     std::vector<Uint8> readBuffer_;
     std::vector<Uint8> mixBuffer_;

@@ -2,9 +2,12 @@
 
 #include <SDL_image.h>
 
-bool VideoTarget::OpenWindow(const char* title, std::string& error) {
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
-                               kScreenHeight, SDL_WINDOW_SHOWN);
+bool VideoTarget::OpenWindow(const char* title, int width, int height, bool fullscreen,
+                             std::string& error) {
+    const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               flags);
     if (window_ == nullptr) {
         error = std::string("cannot create the window: ") + SDL_GetError();
         return false;
@@ -23,9 +26,9 @@ bool VideoTarget::OpenWindow(const char* title, std::string& error) {
     return true;
 }
 
-bool VideoTarget::OpenOffscreen(std::string& error) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32,
-                                              SDL_PIXELFORMAT_ARGB8888);
+bool VideoTarget::OpenOffscreen(std::string& error, int outputScale) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(
+        0, kScreenWidth * outputScale, kScreenHeight * outputScale, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface_ == nullptr) {
         error = std::string("cannot create the offscreen target: ") + SDL_GetError();
         return false;

@@ -1,4 +1,4 @@
-// The drawing surface: a real 640x480 window with a renderer, or (headless)
+// The drawing surface: a real window with a renderer, or (headless)
 // an offscreen ARGB surface with SDL's software renderer and no window.
 #pragma once
 
@@ -16,10 +16,12 @@ class VideoTarget {
     VideoTarget& operator=(const VideoTarget&) = delete;
     ~VideoTarget() { Close(); }
 
-    // Window mode; needs SDL's video subsystem. false with the reason in `error`.
-    bool OpenWindow(const char* title, std::string& error);
-    // Headless; needs no video driver at all.
-    bool OpenOffscreen(std::string& error);
+    // Window mode, resizable, of width x height points (the size it returns to
+    // after fullscreen); needs SDL's video subsystem. false with the reason in `error`.
+    bool OpenWindow(const char* title, int width, int height, bool fullscreen, std::string& error);
+    // Headless; needs no video driver at all. outputScale > 1 (tests) makes the
+    // target that many times 640x480.
+    bool OpenOffscreen(std::string& error, int outputScale = 1);
     void Close();
 
     SDL_Renderer* Renderer() const { return renderer_; }

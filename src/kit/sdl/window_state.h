@@ -1,4 +1,5 @@
-// What the pump has learnt about the window: closed, focused, minimised.
+// What the pump has learnt about the window: closed, focused, minimised,
+// paused by the player.
 #pragma once
 
 #include <SDL.h>
@@ -9,13 +10,16 @@ class WindowState {
 
     bool Closed() const { return closed_; }
     void RequestClose() { closed_ = true; }
-    // Lost focus or minimised. A window never told of its focus (no window
+    // The player's pause key: pauses like a lost focus, until pressed again.
+    void TogglePause() { userPaused_ = !userPaused_; }
+    // Lost focus, minimised, or paused by the player. A window never told of its focus (no window
     // manager) is never paused for focus.
-    bool Paused() const { return (focusKnown_ && !focused_) || minimised_; }
+    bool Paused() const { return (focusKnown_ && !focused_) || minimised_ || userPaused_; }
 
   private:
     bool closed_ = false;
     bool focusKnown_ = false;
     bool focused_ = false;
     bool minimised_ = false;
+    bool userPaused_ = false;
 };

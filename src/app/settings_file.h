@@ -1,0 +1,63 @@
+// The player's settings file (an INI file): read at start-up, written back
+// when the window's mode or size changes and at exit. Writing keeps every
+// line the player wrote (comments and settings this version does not know
+// included) and replaces the file in one rename, so it is never half written.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kit/sdl_kit.h"
+
+inline constexpr int kMaxSettingsScale = 8;
+
+struct Settings {
+    bool fullscreen = false;
+    std::optional<int> scale;          // 1..8
+    std::optional<int> width, height;  // the windowed size, both or neither
+    KitScaleMode scaleMode = KitScaleMode::kInteger;
+    int musicVolume = 100;  // 0..100
+    int effectsVolume = 100;
+    // Only the actions the file binds, each to valid key names.
+    std::vector<std::pair<std::string, std::vector<std::string>>> keys;
+};
+
+// $XDG_CONFIG_HOME/trishot/settings.ini, or ~/.config/trishot/settings.ini;
+// "" when neither variable gives a folder.
+std::string DefaultSettingsPath();
+
+class SettingsFile {
+  public:
+    // Warnings (one line each, naming the file) go to `warnings`.
+    SettingsFile(std::string path, std::ostream& warnings);
+
+    const std::string& Path() const { return path_; }
+    // Reads the file. A missing file gives the defaults quietly; each bad line
+    // gives one warning and leaves its setting at the default.
+    Settings Load();
+
+    // Records a new window state; only what differs from the last one is
+    // written, so options given for one run stay out of the file.
+    void SetWindow(const KitWindowSettings& before, const KitWindowSettings& after);
+    // Writes what has changed (a missing file is created with every setting
+    // at its value, commented). One warning at most per run when it cannot.
+    void Save();
+
+  private:
+    void Warn(int line, const std::string& what);
+    void WarnOnce(const std::string& what);
+    bool WriteAtomically(const std::string& text);
+
+    std::string path_;
+    std::ostream& warnings_;
+    Settings loaded_;
+    bool existed_ = false;
+    bool mayWrite_ = true;  // false once writing would lose what the player wrote
+    bool warnedWrite_ = false;
+    bool created_ = false;
+    std::vector<std::pair<std::string, std::string>> dirty_;  // "section/key" -> value
+};

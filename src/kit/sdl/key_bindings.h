@@ -1,0 +1,41 @@
+// Which keys do what: every action the player can rebind, its pad bit (none
+// for pause and fullscreen) and its default keys, by SDL scancode (the key's
+// place on the keyboard, whatever the layout prints on it).
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+enum class KeyAction { kUp, kDown, kLeft, kRight, kFire, kSpecial, kStart, kPause, kFullscreen };
+inline constexpr int kKeyActionCount = 9;
+
+struct KeyActionInfo {
+    KeyAction action;
+    const char* name;  // as written in the settings file
+    int padBit;        // 0: not a pad bit
+    std::vector<SDL_Scancode> defaults;
+};
+
+const std::vector<KeyActionInfo>& KeyActionTable();
+
+class KeyBindings {
+  public:
+    KeyBindings();  // the defaults
+
+    // Replaces the keys of the action named `action` with the keys named
+    // (SDL scancode names, any case). On an unknown action or key name nothing
+    // changes and `error` says which.
+    bool Bind(const std::string& action, const std::vector<std::string>& keyNames,
+              std::string& error);
+
+    const std::vector<SDL_Scancode>& Keys(KeyAction action) const {
+        return keys_[static_cast<int>(action)];
+    }
+    bool Matches(KeyAction action, SDL_Scancode code) const;
+
+  private:
+    std::array<std::vector<SDL_Scancode>, kKeyActionCount> keys_;
+};

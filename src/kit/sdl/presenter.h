@@ -1,0 +1,46 @@
+// Puts the game's 640x480 canvas on whatever output the renderer has: a
+// window of any size (in pixels, so high-DPI screens get their full detail)
+// or, in tests, an offscreen surface several times the canvas.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <string>
+
+#include "kit/sdl_kit.h"
+
+// Where the canvas goes on an output of outW x outH pixels. Integer: the
+// largest whole multiple that fits, centred (a smaller output than the canvas
+// shrinks it aspect-correct instead, so nothing is cut off). Fit: the largest
+// aspect-correct size, centred.
+SDL_Rect PlaceCanvas(int outW, int outH, KitScaleMode mode);
+
+class Presenter {
+  public:
+    Presenter(SDL_Renderer* renderer, KitScaleMode mode) : renderer_(renderer), mode_(mode) {}
+    Presenter(const Presenter&) = delete;
+    Presenter& operator=(const Presenter&) = delete;
+    ~Presenter();
+
+    // Creates the canvas and makes it the render target; false with the reason.
+    bool Open(std::string& error);
+    void SetMode(KitScaleMode mode) { mode_ = mode; }
+    KitScaleMode Mode() const { return mode_; }
+
+    // Shows the canvas on the output; `paused` dims it under a "PAUSED" caption.
+    // The canvas stays the render target afterwards and keeps its picture.
+    void Present(bool paused);
+    // What Present would show, as a PNG of the whole output.
+    bool SaveOutputPng(const std::string& path, std::string& error);
+
+  private:
+    void Compose(bool paused);
+    void DrawCaption(const SDL_Rect& canvasPlace);
+
+    SDL_Renderer* renderer_;
+    KitScaleMode mode_;
+    SDL_Texture* canvas_ = nullptr;
+    SDL_Texture* caption_ = nullptr;
+    bool captionTried_ = false;
+};

@@ -1,0 +1,261 @@
+// The settings file: what is read, what is warned about, and that writing it
+// back keeps everything the player wrote.
+#include "app/settings_file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "trishot-settings-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        path_ = dir_ + "/settings.ini";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, ec);
+        fs::remove_all(dir_, ec);
+    }
+    void Write(const std::string& text) { std::ofstream(path_) << text; }
+    std::string Read() const {
+        std::ifstream in(path_);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::vector<std::string> WarningLines() const {
+        std::vector<std::string> lines;
+        std::stringstream in(warnings_.str());
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    std::string dir_;
+    std::string path_;
+    std::ostringstream warnings_;
+};
+
+TEST_F(SettingsFileTest, AMissingFileGivesTheDefaultsQuietlyAndIsCreatedListingEverySetting) {
+    SettingsFile file(path_, warnings_);
+    const Settings settings = file.Load();
+    EXPECT_FALSE(settings.fullscreen);
+    EXPECT_FALSE(settings.scale);
+    EXPECT_FALSE(settings.width);
+    EXPECT_EQ(settings.scaleMode, KitScaleMode::kInteger);
+    EXPECT_EQ(settings.musicVolume, 100);
+    EXPECT_TRUE(settings.keys.empty());
+    file.Save();
+    EXPECT_EQ(warnings_.str(), "");
+    const std::string text = Read();
+    for (const char* expected : {"fullscreen = false", "scale_mode = integer", "music_volume = 100",
+                                 "fire = Z", "pause = P, Pause", "fullscreen = F11"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+    }
+    // What it wrote reads back without a warning.
+    SettingsFile again(path_, warnings_);
+    again.Load();
+    EXPECT_EQ(warnings_.str(), "");
+}
+
+TEST_F(SettingsFileTest, EverySettingIsRead) {
+    Write(
+        "[window]\nfullscreen = yes\nscale = 3\nscale_mode = FIT\nwidth = 1000\nheight = 900\n"
+        "[sound]\nmusic_volume = 0\neffects_volume = 55\n"
+        "[keys]\nfire = Space\nleft = a, Left\n");
+    SettingsFile file(path_, warnings_);
+    const Settings s = file.Load();
+    EXPECT_EQ(warnings_.str(), "");
+    EXPECT_TRUE(s.fullscreen);
+    EXPECT_EQ(s.scale, 3);
+    EXPECT_EQ(s.scaleMode, KitScaleMode::kFit);
+    EXPECT_EQ(s.width, 1000);
+    EXPECT_EQ(s.height, 900);
+    EXPECT_EQ(s.musicVolume, 0);
+    EXPECT_EQ(s.effectsVolume, 55);
+    ASSERT_EQ(s.keys.size(), 2u);
+    EXPECT_EQ(s.keys[0].first, "fire");
+    EXPECT_EQ(s.keys[0].second, std::vector<std::string>{"Space"});
+    EXPECT_EQ(s.keys[1].second, (std::vector<std::string>{"a", "Left"}));
+}
+
+TEST_F(SettingsFileTest, EachBadLineWarnsOnceWithItsLineAndEveryGoodSettingIsStillRead) {
+    Write(
+        "; my settings\n"          // 1
+        "[window]\n"               // 2
+        "fullscreen = true\n"      // 3
+        "scale = 12\n"             // 4  out of range
+        "this is not a setting\n"  // 5  malformed
+        "scale_mode = blurry\n"    // 6  not a mode
+        "[sound]\n"                // 7
+        "music_volume = 40\n"      // 8
+        "effects_volume = loud\n"  // 9
+        "[keys]\n"                 // 10
+        "fire = Spacebar\n"        // 11 no such key
+        "start = C\n"              // 12
+        "jump = Space\n"           // 13 no such action
+        "[extras]\n"               // 14
+        "colour = blue\n");        // 15 unknown setting
+    SettingsFile file(path_, warnings_);
+    const Settings s = file.Load();
+    EXPECT_TRUE(s.fullscreen);
+    EXPECT_FALSE(s.scale);
+    EXPECT_EQ(s.scaleMode, KitScaleMode::kInteger);
+    EXPECT_EQ(s.musicVolume, 40);
+    EXPECT_EQ(s.effectsVolume, 100);
+    ASSERT_EQ(s.keys.size(), 1u);
+    EXPECT_EQ(s.keys[0].first, "start");
+
+    const std::vector<std::string> lines = WarningLines();
+    const std::vector<std::pair<int, std::string>> expected = {
+        {5, "not a 'name = value' line"},
+        {4, "from 1 to 8"},
+        {6, "integer or fit"},
+        {9, "from 0 to 100"},
+        {11, "Spacebar"},
+        {13, "jump"},
+        {15, "colour"},
+    };
+    ASSERT_EQ(lines.size(), expected.size()) << warnings_.str();
+    for (const auto& [line, what] : expected) {
+        const std::string where = path_ + ":" + std::to_string(line) + ":";
+        bool found = false;
+        for (const std::string& warning : lines) {
+            found = found || (warning.find(where) != std::string::npos &&
+                              warning.find(what) != std::string::npos);
+        }
+        EXPECT_TRUE(found) << where << " " << what << " in\n" << warnings_.str();
+    }
+}
+
+TEST_F(SettingsFileTest, WritingAChangeKeepsCommentsUnknownSettingsAndBadLines) {
+    const std::string original =
+        "# written by hand\n"
+        "[window]\n"
+        "; fullscreen is nicer on the TV\n"
+        "fullscreen = false\n"
+        "scale = 12\n"
+        "this is not a setting\n"
+        "[extras]\n"
+        "colour = blue\n";
+    Write(original);
+    SettingsFile file(path_, warnings_);
+    file.Load();
+    KitWindowSettings before;
+    KitWindowSettings after = before;
+    after.fullscreen = true;
+    file.SetWindow(before, after);
+    file.Save();
+    const std::string text = Read();
+    for (const char* kept :
+         {"# written by hand", "; fullscreen is nicer on the TV", "scale = 12",
+          "this is not a setting", "[extras]", "colour = blue", "fullscreen = true"}) {
+        EXPECT_NE(text.find(kept), std::string::npos) << kept << " in\n" << text;
+    }
+    EXPECT_EQ(text.find("fullscreen = false"), std::string::npos) << text;
+    // Only what changed is written: no size, no keys were added.
+    EXPECT_EQ(text.find("width"), std::string::npos) << text;
+    EXPECT_EQ(text.find("[keys]"), std::string::npos) << text;
+    // Nothing left beside it.
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_)) ++files;
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(SettingsFileTest, AChangeSurvivesAReadBackAndNothingIsWrittenWhenNothingChanged) {
+    Write("[window]\nfullscreen = false\n");
+    {
+        SettingsFile file(path_, warnings_);
+        file.Load();
+        KitWindowSettings before;
+        KitWindowSettings after = before;
+        after.width = 1000;
+        after.height = 900;
+        file.SetWindow(before, after);
+        file.Save();
+    }
+    SettingsFile file(path_, warnings_);
+    const Settings s = file.Load();
+    EXPECT_EQ(s.width, 1000);
+    EXPECT_EQ(s.height, 900);
+    EXPECT_FALSE(s.fullscreen);
+    const std::string text = Read();
+    Write(text + "; added while playing\n");
+    const std::string edited = Read();
+    file.Save();  // nothing changed in this run
+    EXPECT_EQ(Read(), edited);
+}
+
+TEST_F(SettingsFileTest, LinesTheLibraryWouldDropKeepTheFileAsItIs) {
+    const std::string original = "[window\nfullscreen = true\n= 3\n";
+    Write(original);
+    SettingsFile file(path_, warnings_);
+    file.Load();
+    KitWindowSettings before;
+    KitWindowSettings after = before;
+    after.fullscreen = true;
+    file.SetWindow(before, after);
+    file.Save();
+    EXPECT_EQ(Read(), original);
+    EXPECT_NE(warnings_.str().find("not written back"), std::string::npos) << warnings_.str();
+}
+
+TEST_F(SettingsFileTest, AnUnwritableFolderWarnsOnceAndTheRunGoesOn) {
+    // A folder that cannot be made (a file is in its way); as an ordinary user,
+    // a read-only folder as well.
+    std::ofstream(dir_ + "/blocker") << "x";
+    std::vector<std::string> paths = {dir_ + "/blocker/trishot/settings.ini"};
+    if (geteuid() != 0) {
+        fs::create_directory(dir_ + "/readonly");
+        fs::permissions(dir_ + "/readonly", fs::perms::owner_read | fs::perms::owner_exec);
+        paths.push_back(dir_ + "/readonly/settings.ini");
+    }
+    for (const std::string& path : paths) {
+        std::ostringstream warnings;
+        SettingsFile file(path, warnings);
+        file.Load();
+        KitWindowSettings before;
+        KitWindowSettings after = before;
+        after.fullscreen = true;
+        file.SetWindow(before, after);
+        file.Save();
+        after.fullscreen = false;
+        file.SetWindow(before, after);
+        file.Save();
+        std::stringstream lines(warnings.str());
+        int count = 0;
+        for (std::string line; std::getline(lines, line);) ++count;
+        EXPECT_EQ(count, 1) << warnings.str();
+        EXPECT_NE(warnings.str().find(path), std::string::npos) << warnings.str();
+    }
+}
+
+TEST(SettingsPath, XdgConfigHomeThenHomeDotConfig) {
+    const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
+    const char* savedHome = std::getenv("HOME");
+    const std::string xdg = savedXdg ? savedXdg : "";
+    const std::string home = savedHome ? savedHome : "";
+    setenv("XDG_CONFIG_HOME", "/cfg", 1);
+    setenv("HOME", "/home/p", 1);
+    EXPECT_EQ(DefaultSettingsPath(), "/cfg/trishot/settings.ini");
+    setenv("XDG_CONFIG_HOME", "relative", 1);  // relative paths are ignored
+    EXPECT_EQ(DefaultSettingsPath(), "/home/p/.config/trishot/settings.ini");
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(DefaultSettingsPath(), "/home/p/.config/trishot/settings.ini");
+    unsetenv("HOME");
+    EXPECT_EQ(DefaultSettingsPath(), "");
+    if (savedXdg) setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+    if (savedHome) setenv("HOME", home.c_str(), 1);
+}
+
+}  // namespace

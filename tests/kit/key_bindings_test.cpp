@@ -1,0 +1,62 @@
+// Rebinding keys: the kit reads the bound keys instead of the defaults.
+#include "kit/sdl/key_bindings.h"
+
+#include <gtest/gtest.h>
+
+#include "kit_test_support.h"
+
+namespace {
+
+void PushKey(SDL_Scancode code, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = code;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+int BitsWhileHeld(HeadlessKit& kit, SDL_Scancode code) {
+    PushKey(code, true);
+    kit->ProcessMessage();
+    const int bits = kit->GetPadInput(kPadKeyAndPad1);
+    PushKey(code, false);
+    kit->ProcessMessage();
+    return bits;
+}
+
+TEST(KeyBindings, ABoundKeyReplacesTheDefaultsOfItsActionOnly) {
+    SdlKitOptions options;
+    options.keyBindings = {{"fire", {"Space"}}, {"up", {"w", "Keypad 8"}}};
+    HeadlessKit kit(options);
+    EXPECT_EQ(BitsWhileHeld(kit, SDL_SCANCODE_SPACE), kPadButton1);
+    EXPECT_EQ(BitsWhileHeld(kit, SDL_SCANCODE_Z), 0);
+    EXPECT_EQ(BitsWhileHeld(kit, SDL_SCANCODE_W), kPadUp);  // names in any case
+    EXPECT_EQ(BitsWhileHeld(kit, SDL_SCANCODE_UP), 0);
+    EXPECT_EQ(BitsWhileHeld(kit, SDL_SCANCODE_X), kPadButton2);  // not rebound
+}
+
+TEST(KeyBindings, UnknownActionsAndKeyNamesChangeNothingAndSayWhich) {
+    KeyBindings bindings;
+    std::string error;
+    EXPECT_FALSE(bindings.Bind("fire", {"Space", "Nonsense"}, error));
+    EXPECT_NE(error.find("Nonsense"), std::string::npos);
+    EXPECT_TRUE(bindings.Matches(KeyAction::kFire, SDL_SCANCODE_Z));
+    EXPECT_FALSE(bindings.Matches(KeyAction::kFire, SDL_SCANCODE_SPACE));
+    EXPECT_FALSE(bindings.Bind("jump", {"Space"}, error));
+    EXPECT_NE(error.find("jump"), std::string::npos);
+}
+
+TEST(KeyBindings, EveryDefaultKeyHasANameSdlReadsBack) {
+    const std::vector<KitKeyAction> actions = KitKeyActions();
+    ASSERT_EQ(actions.size(), static_cast<size_t>(kKeyActionCount));
+    for (const KitKeyAction& action : actions) {
+        EXPECT_FALSE(action.defaultKeys.empty()) << action.name;
+        for (const std::string& key : action.defaultKeys) {
+            EXPECT_TRUE(IsKitKeyName(key)) << action.name << ": " << key;
+        }
+    }
+    EXPECT_FALSE(IsKitKeyName(""));
+    EXPECT_FALSE(IsKitKeyName("Nonsense"));
+}
+
+}  // namespace
