@@ -39,8 +39,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         ->check(CLI::Range(1, 1000));
     std::uint32_t seed = 0;
     auto* seedOption = app.add_option("--seed", seed, "fix the random seed (unsigned 32-bit)");
-    app.add_option("--input", o.inputPath, "take held keys from an input script")
-        ->check(CLI::ExistingFile);
+    auto* inputOption =
+        app.add_option("--input", o.inputPath, "take held keys from an input script")
+            ->check(CLI::ExistingFile);
     app.add_option("--dump", o.dumpPath,
                    "write the game state as one JSON object per line; - is standard output");
     app.add_option("--dump-every", o.dumpEvery, "write it after every K-th iteration (default 1)")
@@ -50,6 +51,15 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                    "save the frame drawn in iteration F (0-based) as a PNG; may be repeated")
         ->type_name("F:FILE")
         ->allow_extra_args(false);
+    auto* recordOption = app.add_option("--record", o.recordPath,
+                                        "record this run as a replay (window runs also record "
+                                        "into $XDG_DATA_HOME/trishot/replays/)");
+    app.add_option("--replay", o.replayPath,
+                   "play a replay back (in a window at its pace, Tab for 4x; with --headless as "
+                   "fast as possible)")
+        ->excludes(recordOption)
+        ->excludes(seedOption)
+        ->excludes(inputOption);
 
     try {
         app.parse(argc, argv);
@@ -63,4 +73,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         parsed.output = status == 0 ? out.str() : err.str();
     }
     return parsed;
+}
+
+std::string GameVersion() {
+    return TRISHOT_VERSION;
 }

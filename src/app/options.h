@@ -20,6 +20,9 @@ struct Options {
     std::string dumpPath;
     std::uint32_t dumpEvery = 1;
     std::vector<Screenshot> screenshots;
+    // Replays: record this run into a file; play one back.
+    std::string recordPath;
+    std::string replayPath;
 };
 
 struct ParsedCommandLine {
@@ -31,3 +34,6 @@ struct ParsedCommandLine {
 };
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// This build's version, as --version prints it.
+std::string GameVersion();

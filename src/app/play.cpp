@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/input_script.h"
+#include "app/replay_session.h"
 #include "frame/frame_clock.h"
 #include "game/shoot_game.h"
 #include "game/state_dump.h"
@@ -58,11 +59,18 @@ int Play(const Options& options) {
         std::cerr << "trishot: cannot write the dump file " << options.dumpPath << '\n';
         return 2;
     }
+    ReplaySession replay(options, GameVersion());
+    std::string replayError;
+    if (!replay.Prepare(replayError)) {
+        std::cerr << "trishot: " << replayError << '\n';
+        return 2;
+    }
 
     SdlKitOptions kitOptions;
     kitOptions.headless = options.headless;
     kitOptions.refreshHz = options.refreshHz;
-    kitOptions.seed = options.seed;
+    kitOptions.seed = replay.Seed();
+    kitOptions.tabFastForward = replay.PlayingBack() && !options.headless;
     if (script) {
         kitOptions.scriptedPad = [&script] { return script->PadAt(FrameCount); };
         kitOptions.scriptedEscape = [&script] { return script->EscapeAt(FrameCount); };
@@ -77,7 +85,7 @@ int Play(const Options& options) {
     };
 
     std::unique_ptr<SdlKit> kit = CreateSdlKit(kitOptions);
-    InstallKit(kit.get());
+    InstallKit(&replay.Wrap(*kit));
 
     auto game = std::make_unique<ShootGame>();
     bool screenshotFailed = false;
@@ -98,11 +106,13 @@ int Play(const Options& options) {
         if (dump.Enabled() && FrameCount % options.dumpEvery == 0) {
             dump.Write(DumpState(*game).dump());
         }
+        replay.AfterFrame(*game);
     };
 
     game->Run();
     RunOutcome outcome = game->Outcome();
     std::string kitError = kit->LastError();
+    const int replayStatus = outcome == RunOutcome::kFinished ? replay.Finish(*game) : 0;
     game.reset();
     InstallKit(nullptr);
     kit.reset();
@@ -127,5 +137,6 @@ int Play(const Options& options) {
         std::cerr << "trishot: writing the dump failed\n";
         return 2;
     }
+    if (replayStatus != 0) return replayStatus;
     return screenshotFailed ? 2 : 0;
 }

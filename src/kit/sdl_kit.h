@@ -25,6 +25,8 @@ struct SdlKitOptions {
     // Folders searched for "media\..." paths, in order; empty: beside the
     // executable, then ../share/trishot/media next to it, then ./media.
     std::vector<std::string> mediaDirs;
+    // Window mode: holding Tab presents only every fourth flip (watching a replay at 4x).
+    bool tabFastForward = false;
 };
 
 class SdlKit : public KitBackend {

@@ -15,6 +15,7 @@
 #include "kit/sdl/audio.h"
 #include "kit/sdl/clock.h"
 #include "kit/sdl/debug_text.h"
+#include "kit/sdl/fast_forward.h"
 #include "kit/sdl/flip_pacer.h"
 #include "kit/sdl/fonts.h"
 #include "kit/sdl/images.h"
@@ -59,7 +60,9 @@ std::string NoDisplayMessage() {
 class SdlKitImpl : public SdlKit {
   public:
     explicit SdlKitImpl(const SdlKitOptions& options)
-        : options_(options), random_(options.seed ? *options.seed : ClockSeed()) {}
+        : options_(options),
+          random_(options.seed ? *options.seed : ClockSeed()),
+          fastForward_(options.tabFastForward && !options.headless) {}
     ~SdlKitImpl() override { Shutdown(); }
 
     int ChangeWindowMode(int) override { return 0; }
@@ -102,6 +105,11 @@ class SdlKitImpl : public SdlKit {
     int FlipScreen() override {
         if (!video_) return -1;
         DrawOverlay();
+        if (fastForward_.SkipPresent()) {
+            clock_->OnFlip();
+            overlayDrawn_ = false;
+            return 0;
+        }
         if (pacer_) pacer_->BeforePresent();
         video_->Present();
         if (pacer_) pacer_->AfterPresent();
@@ -350,6 +358,7 @@ class SdlKitImpl : public SdlKit {
     WindowState window_;
     DrawTint tint_;
     bool overlayDrawn_ = false;
+    FastForward fastForward_;
 };
 
 }  // namespace
