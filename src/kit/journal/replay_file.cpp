@@ -36,7 +36,9 @@ void WriteRuns(ByteWriter& out, const AnswerRuns& answers) {
     }
 }
 
-std::vector<std::uint8_t> EncodeBody(const Journal& journal) {
+}  // namespace
+
+std::vector<std::uint8_t> EncodeJournalBody(const Journal& journal) {
     ByteWriter out;
     out.Varint(journal.clock.size());
     std::int64_t previous = 0;
@@ -58,6 +60,8 @@ std::vector<std::uint8_t> EncodeBody(const Journal& journal) {
     }
     return std::move(out.Data());
 }
+
+namespace {
 
 bool FitsInt32(std::int64_t value) {
     return value >= std::numeric_limits<std::int32_t>::min() &&
@@ -88,8 +92,13 @@ void DecodeBody(ByteReader& in, Journal& journal) {
     std::int64_t previous = 0;
     for (std::uint64_t i = 0; i < readings && in.Ok(); ++i) {
         const std::int64_t delta = in.SignedVarint();
-        // Both stay small, so the sum cannot overflow before the range check.
-        if (!FitsInt32(delta) && in.Ok()) in.Fail("a clock step is out of range");
+        // A step spans at most the whole 32-bit range (the clock may wrap), so
+        // the sum below cannot overflow.
+        constexpr std::int64_t kLargestStep = std::int64_t{0xFFFFFFFF};
+        if ((delta > kLargestStep || delta < -kLargestStep) && in.Ok()) {
+            in.Fail("a clock step is out of range");
+        }
+        if (!in.Ok()) break;
         previous += delta;
         if (!FitsInt32(previous) && in.Ok()) in.Fail("a clock reading is out of range");
         journal.clock.push_back(static_cast<std::int32_t>(previous));
@@ -130,7 +139,11 @@ DecodedReplay Damaged(const std::string& why) {
 }  // namespace
 
 std::vector<std::uint8_t> EncodeReplay(const Journal& journal) {
-    const std::vector<std::uint8_t> body = EncodeBody(journal);
+    return PackReplay(journal.header, EncodeJournalBody(journal));
+}
+
+std::vector<std::uint8_t> PackReplay(const JournalHeader& h,
+                                     const std::vector<std::uint8_t>& body) {
     uLongf packedSize = compressBound(body.size());
     std::vector<std::uint8_t> packed(packedSize);
     if (compress2(packed.data(), &packedSize, body.data(), body.size(), Z_BEST_COMPRESSION) !=
@@ -143,7 +156,6 @@ std::vector<std::uint8_t> EncodeReplay(const Journal& journal) {
     for (char c : kReplayMagic) out.U8(static_cast<std::uint8_t>(c));
     out.U16(kReplayFormatVersion);
     out.U64(0);  // the file's length, filled in below
-    const JournalHeader& h = journal.header;
     out.String(h.gameVersion);
     out.U32(h.seed);
     out.U8(static_cast<std::uint8_t>(h.mode));

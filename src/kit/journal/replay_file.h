@@ -28,6 +28,12 @@ struct ReplayError {
 
 std::vector<std::uint8_t> EncodeReplay(const Journal& journal);
 
+// The two halves of EncodeReplay, apart so tests can wrap any body (damaged
+// ones included) in a file whose envelope and checksum are right.
+std::vector<std::uint8_t> EncodeJournalBody(const Journal& journal);
+std::vector<std::uint8_t> PackReplay(const JournalHeader& header,
+                                     const std::vector<std::uint8_t>& body);
+
 // The journal, or why the bytes are not a replay this build can read.
 struct DecodedReplay {
     std::optional<Journal> journal;
