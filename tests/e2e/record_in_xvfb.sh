@@ -27,7 +27,7 @@ Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$work/display" 
 xvfb=$!
 game=""
 cleanup() {
-  xdotool keyup z Up Down 2>/dev/null || true
+  xdotool keyup z Up Down Escape 2>/dev/null || true
   [ -n "$game" ] && kill "$game" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
 }
@@ -93,7 +93,8 @@ while :; do
   [ "$direction" = Up ] && direction=Down || direction=Up
 done
 xdotool keyup z
-xdotool key Escape
+# Held for a while: the game reads held keys once a frame, so a tap can fall between two reads.
+xdotool keydown Escape; sleep 0.2; xdotool keyup Escape
 wait "$game"
 status=$?
 game=""
