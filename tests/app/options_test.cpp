@@ -39,6 +39,15 @@ TEST(Options, EveryOptionIsRead) {
     EXPECT_EQ(o.screenshots[1].path, "a:b.png");
 }
 
+TEST(Options, ReplayOptionsAreRead) {
+    ParsedCommandLine record = Parse({"--record", "run.tsreplay", "--seed", "5"});
+    ASSERT_FALSE(record.exitStatus) << record.output;
+    EXPECT_EQ(record.options.recordPath, "run.tsreplay");
+    ParsedCommandLine replay = Parse({"--headless", "--replay", "run.tsreplay", "--dump", "-"});
+    ASSERT_FALSE(replay.exitStatus) << replay.output;
+    EXPECT_EQ(replay.options.replayPath, "run.tsreplay");
+}
+
 TEST(Options, BadCommandLinesExitWithStatusTwoAndSayWhy) {
     for (std::vector<const char*> args : std::vector<std::vector<const char*>>{
              {"--frames", "0"},
@@ -52,6 +61,9 @@ TEST(Options, BadCommandLinesExitWithStatusTwoAndSayWhy) {
              {"--screenshot", ":out.png"},
              {"--input", "/nonexistent/script"},
              {"--bogus"},
+             {"--replay", "a.tsreplay", "--record", "b.tsreplay"},
+             {"--replay", "a.tsreplay", "--seed", "1"},
+             {"--replay", "a.tsreplay", "--input", "/dev/null"},
          }) {
         ParsedCommandLine parsed = Parse(args);
         ASSERT_TRUE(parsed.exitStatus) << args[0];
