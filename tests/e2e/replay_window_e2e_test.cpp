@@ -45,3 +45,32 @@ TEST(WindowReplay, ARunRecordedInAWindowPlaysBackHeadlessExactly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Watching in a window: the same states as headless, Tab held for a while,
+// and Escape stops the playback early with status 0.
+TEST(WindowReplay, WatchingInAWindowShowsTheSameRunAndEscapeStopsIt) {
+    const std::string dir = MakeTempDir("xvfb-watch");
+    const std::string replay =
+        std::string(TRISHOT_SOURCE_DIR) + "/tests/replays/first_boss.tsreplay";
+    const std::string script = std::string(TRISHOT_SOURCE_DIR) + "/tests/e2e/watch_in_xvfb.sh";
+    const std::string command = "bash " + ShellQuote(script) + " " + ShellQuote(TrishotBinary()) +
+                                " " + ShellQuote(dir) + " " + ShellQuote(replay);
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no working X display on this machine (see above)";
+    ASSERT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir + "/stderr.txt");
+
+    RunResult headless =
+        RunTrishot({"--headless", "--replay", replay, "--dump", dir + "/all.json"});
+    ASSERT_EQ(headless.status, 0) << headless.err;
+    const std::string watched = ReadFile(dir + "/dump.json");
+    const std::string all = ReadFile(dir + "/all.json");
+    ASSERT_FALSE(watched.empty());
+    EXPECT_LT(watched.size(), all.size()) << "Escape did not stop the playback early";
+    EXPECT_EQ(all.compare(0, watched.size(), watched), 0) << "the window showed another run";
+}
+
+}  // namespace
