@@ -14,7 +14,9 @@ namespace {
 class ReplayFolder : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = ::testing::TempDir() + "/replay_folder_test";
+        // One folder per test: ctest runs them side by side.
+        dir = ::testing::TempDir() + "/replay_folder_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
