@@ -79,6 +79,24 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             ->check(CLI::IsMember({"integer", "fit"}));
     app.add_option("--settings", o.settingsPath,
                    "another settings file (default $XDG_CONFIG_HOME/trishot/settings.ini)");
+    auto* recordOption = app.add_option("--record", o.recordPath,
+                                        "record this run as a replay (window runs also record "
+                                        "into $XDG_DATA_HOME/trishot/replays/)")
+                             ->type_name("FILE");
+    app.add_option("--replay", o.replayPath,
+                   "play a replay back (in a window at its pace, Tab for 4x; with --headless as "
+                   "fast as possible)")
+        ->type_name("FILE")
+        ->excludes(recordOption)
+        ->excludes(seedOption)
+        ->excludes(inputOption);
+
+    app.footer(
+        "Exit status: 0 a normal end (window closed, Escape, --frames reached, a replay played to\n"
+        "its end); 1 a media file failed to load; 2 a bad command line, input script, output file\n"
+        "or replay file; 3 the kit could not start; 4 a replay diverged from the game.\n"
+        "Replays: every run in a window also records itself into $XDG_DATA_HOME/trishot/replays/\n"
+        "(~/.local/share/trishot/replays/), which keeps the 50 newest and the best-scoring one.");
 
     try {
         app.parse(argc, argv);
@@ -96,4 +114,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         parsed.output = status == 0 ? out.str() : err.str();
     }
     return parsed;
+}
+
+std::string GameVersion() {
+    return TRISHOT_VERSION;
 }

@@ -20,20 +20,20 @@ struct Options {
     std::string dumpPath;
     std::uint32_t dumpEvery = 1;
     std::vector<Screenshot> screenshots;
-<<<<<<< HEAD
     // Headless: draw every frame, not only those a screenshot needs.
     bool drawAll = false;
     // Lockstep control lines: a file, or "-" for standard input; "" for none.
     std::string controlPath;
     // Every live actor's box, hit box and kind in each dump line.
     bool dumpDetail = false;
-=======
     // Window options: unset ones come from the settings file.
     std::optional<bool> fullscreen;        // --fullscreen / --windowed
     std::optional<int> scale;              // --scale N, 1..8
     std::optional<std::string> scaleMode;  // --scale-mode integer|fit
     std::string settingsPath;              // --settings FILE; "" the default file
->>>>>>> issue-11
+    // Replays: record this run into a file; play one back.
+    std::string recordPath;
+    std::string replayPath;
 };
 
 struct ParsedCommandLine {
@@ -45,3 +45,6 @@ struct ParsedCommandLine {
 };
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// This build's version, as --version prints it.
+std::string GameVersion();

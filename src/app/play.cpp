@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-<<<<<<< HEAD
-=======
 #include <filesystem>
 #include <fstream>
->>>>>>> issue-11
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -16,13 +13,12 @@
 #include "app/dump_sink.h"
 #include "app/input_script.h"
 #include "app/settings_file.h"
+#include "app/replay_session.h"
 #include "frame/frame_clock.h"
 #include "game/shoot_game.h"
 #include "game/state_dump.h"
 #include "kit/sdl_kit.h"
 
-<<<<<<< HEAD
-=======
 namespace {
 
 // Where the state dump goes: standard output, a file, or nowhere.
@@ -84,7 +80,6 @@ std::string ControllerMappingsBeside(const std::string& settingsPath) {
 
 }  // namespace
 
->>>>>>> issue-11
 int Play(const Options& options) {
     std::optional<InputScript> script;
     if (!options.inputPath.empty()) {
@@ -112,11 +107,18 @@ int Play(const Options& options) {
     }
     // In lockstep the reader sees an iteration's state before it sends the next keys.
     if (control) dump.FlushEachLine();
+    ReplaySession replay(options, GameVersion());
+    std::string replayError;
+    if (!replay.Prepare(replayError)) {
+        std::cerr << "trishot: " << replayError << '\n';
+        return 2;
+    }
 
     SdlKitOptions kitOptions;
     kitOptions.headless = options.headless;
     kitOptions.refreshHz = options.refreshHz;
-    kitOptions.seed = options.seed;
+    kitOptions.seed = replay.Seed();
+    kitOptions.tabFastForward = replay.PlayingBack() && !options.headless;
     if (script) {
         kitOptions.scriptedPad = [&script] { return script->PadAt(FrameCount); };
         kitOptions.scriptedEscape = [&script] { return script->EscapeAt(FrameCount); };
@@ -160,7 +162,7 @@ int Play(const Options& options) {
     }
 
     std::unique_ptr<SdlKit> kit = CreateSdlKit(kitOptions);
-    InstallKit(kit.get());
+    InstallKit(&replay.Wrap(*kit));
 
     auto game = std::make_unique<ShootGame>();
     bool screenshotFailed = false;
@@ -184,11 +186,13 @@ int Play(const Options& options) {
             AppendStateLine(line, *game, options.dumpDetail);
             dump.Write(line);
         }
+        replay.AfterFrame(*game);
     };
 
     game->Run();
     RunOutcome outcome = game->Outcome();
     std::string kitError = kit->LastError();
+    const int replayStatus = outcome == RunOutcome::kFinished ? replay.Finish(*game) : 0;
     game.reset();
     InstallKit(nullptr);
     kit.reset();
@@ -219,5 +223,6 @@ int Play(const Options& options) {
                   << '\n';
         return 2;
     }
+    if (replayStatus != 0) return replayStatus;
     return screenshotFailed ? 2 : 0;
 }

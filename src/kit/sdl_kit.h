@@ -72,6 +72,8 @@ struct SdlKitOptions {
     // Tests: headless draws through the window's presenter onto an output this
     // many times the canvas (1: straight onto the 640x480 target).
     int headlessOutputScale = 1;
+    // Window mode: holding Tab presents only every fourth flip (watching a replay at 4x).
+    bool tabFastForward = false;
 };
 
 class SdlKit : public KitBackend {

@@ -39,6 +39,15 @@ TEST(Options, EveryOptionIsRead) {
     EXPECT_EQ(o.screenshots[1].path, "a:b.png");
 }
 
+TEST(Options, ReplayOptionsAreRead) {
+    ParsedCommandLine record = Parse({"--record", "run.tsreplay", "--seed", "5"});
+    ASSERT_FALSE(record.exitStatus) << record.output;
+    EXPECT_EQ(record.options.recordPath, "run.tsreplay");
+    ParsedCommandLine replay = Parse({"--headless", "--replay", "run.tsreplay", "--dump", "-"});
+    ASSERT_FALSE(replay.exitStatus) << replay.output;
+    EXPECT_EQ(replay.options.replayPath, "run.tsreplay");
+}
+
 TEST(Options, BadCommandLinesExitWithStatusTwoAndSayWhy) {
     for (std::vector<const char*> args : std::vector<std::vector<const char*>>{
              {"--frames", "0"},
@@ -56,6 +65,9 @@ TEST(Options, BadCommandLinesExitWithStatusTwoAndSayWhy) {
              {"--scale", "9"},
              {"--scale-mode", "stretch"},
              {"--fullscreen", "--windowed"},
+             {"--replay", "a.tsreplay", "--record", "b.tsreplay"},
+             {"--replay", "a.tsreplay", "--seed", "1"},
+             {"--replay", "a.tsreplay", "--input", "/dev/null"},
          }) {
         ParsedCommandLine parsed = Parse(args);
         ASSERT_TRUE(parsed.exitStatus) << args[0];
@@ -77,7 +89,6 @@ TEST(Options, HelpAndVersionEndWithStatusZero) {
 
 namespace {
 
-<<<<<<< HEAD
 TEST(Options, LockstepDetailAndDrawingOptionsAreRead) {
     ParsedCommandLine parsed =
         Parse({"--headless", "--control", "-", "--dump", "-", "--dump-detail", "--draw-all"});
@@ -104,7 +115,8 @@ TEST(Options, ControlWithAnInputScriptOrDetailWithoutADumpIsRefused) {
         EXPECT_EQ(*parsed.exitStatus, 2);
         EXPECT_NE(parsed.output.find(c.says), std::string::npos) << parsed.output;
     }
-=======
+}
+
 TEST(Options, WindowOptionsAreReadAndUnsetOnesStayUnset) {
     ParsedCommandLine none = Parse({});
     EXPECT_FALSE(none.options.fullscreen);
@@ -120,7 +132,6 @@ TEST(Options, WindowOptionsAreReadAndUnsetOnesStayUnset) {
     EXPECT_EQ(parsed.options.scaleMode, "fit");
     EXPECT_EQ(parsed.options.settingsPath, "my.ini");
     EXPECT_EQ(Parse({"--windowed"}).options.fullscreen, false);
->>>>>>> issue-11
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ unset SDL_VIDEODRIVER SDL_AUDIODRIVER  # exactly as a player would start it
 # A private runtime folder: a game the developer is playing meanwhile holds
 # the single-instance lock of the real one.
 export XDG_RUNTIME_DIR="$work/runtime"
+# Window runs record themselves into the replay folder: keep it in the work folder.
+export XDG_DATA_HOME="$work/data"
 mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
 # Its own settings folder too: a test never reads or writes the player's.
 export XDG_CONFIG_HOME="$work/config"

@@ -17,6 +17,7 @@
 #include "kit/sdl/clock.h"
 #include "kit/sdl/debug_text.h"
 #include "kit/sdl/draw_gate.h"
+#include "kit/sdl/fast_forward.h"
 #include "kit/sdl/flip_pacer.h"
 #include "kit/sdl/fonts.h"
 #include "kit/sdl/images.h"
@@ -77,7 +78,8 @@ class SdlKitImpl : public SdlKit {
     explicit SdlKitImpl(const SdlKitOptions& options)
         : options_(options),
           random_(options.seed ? *options.seed : ClockSeed()),
-          gate_(options.headless ? options.frameWanted : nullptr) {}
+          gate_(options.headless ? options.frameWanted : nullptr),
+          fastForward_(options.tabFastForward && !options.headless) {}
     ~SdlKitImpl() override { Shutdown(); }
 
     int ChangeWindowMode(int) override { return 0; }
@@ -118,13 +120,16 @@ class SdlKitImpl : public SdlKit {
         if (!video_) return -1;
         if (gate_.Drawing()) {
             DrawOverlay();
-            if (pacer_) pacer_->BeforePresent();
-            if (presenter_) {
-                presenter_->Present(false);
-            } else {
-                video_->Present();
+            // Watching a replay at 4x: the skipped flips are not presented.
+            if (!fastForward_.SkipPresent()) {
+                if (pacer_) pacer_->BeforePresent();
+                if (presenter_) {
+                    presenter_->Present(false);
+                } else {
+                    video_->Present();
+                }
+                if (pacer_) pacer_->AfterPresent();
             }
-            if (pacer_) pacer_->AfterPresent();
         }
         redraw_ = false;
         clock_->OnFlip();
@@ -497,6 +502,7 @@ class SdlKitImpl : public SdlKit {
     bool overlayDrawn_ = false;
     DrawGate gate_;
     unsigned scriptedPumps_ = 0;
+    FastForward fastForward_;
 };
 
 }  // namespace

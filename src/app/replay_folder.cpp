@@ -1,0 +1,97 @@
+#include "app/replay_folder.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ReplayName {
+    std::string path;
+    std::string startedAt;  // as written in the name: sorts by time
+    std::uint64_t copy = 1;
+    std::int64_t score = 0;
+};
+
+bool Newer(const ReplayName& a, const ReplayName& b) {
+    if (a.startedAt != b.startedAt) return a.startedAt > b.startedAt;
+    return a.copy > b.copy;
+}
+
+std::vector<ReplayName> ListReplays(const std::string& folder) {
+    static const std::regex pattern(
+        R"(trishot_(\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2})_score-(\d{1,15})(?:-(\d{1,6}))?\.tsreplay)");
+    std::vector<ReplayName> found;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        if (!entry.is_regular_file(error)) continue;
+        const std::string name = entry.path().filename().string();
+        std::smatch match;
+        if (!std::regex_match(name, match, pattern)) continue;
+        ReplayName replay;
+        replay.path = entry.path().string();
+        replay.startedAt = match[1];
+        replay.score = std::stoll(match[2]);
+        if (match[3].matched) replay.copy = std::stoull(match[3]);
+        found.push_back(replay);
+    }
+    return found;
+}
+
+}  // namespace
+
+std::string DefaultReplayFolder() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data != nullptr && data[0] == '/') return (fs::path(data) / "trishot" / "replays").string();
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0') return "";
+    return (fs::path(home) / ".local" / "share" / "trishot" / "replays").string();
+}
+
+std::string ReplayFileName(std::time_t startedAt, std::int64_t bestScore) {
+    std::tm local{};
+    localtime_r(&startedAt, &local);
+    char when[32];
+    std::strftime(when, sizeof when, "%Y-%m-%d_%H-%M-%S", &local);
+    return std::string("trishot_") + when + "_score-" +
+           std::to_string(std::max<std::int64_t>(bestScore, 0)) + kReplayExtension;
+}
+
+std::string FreeReplayPath(const std::string& folder, std::time_t startedAt,
+                           std::int64_t bestScore) {
+    const std::string name = ReplayFileName(startedAt, bestScore);
+    const std::string stem = name.substr(0, name.size() - (sizeof kReplayExtension - 1));
+    fs::path path = fs::path(folder) / name;
+    std::error_code error;
+    for (int copy = 2; fs::exists(path, error) && copy < 1000; ++copy) {
+        path = fs::path(folder) / (stem + "-" + std::to_string(copy) + kReplayExtension);
+    }
+    return path.string();
+}
+
+std::vector<std::string> RotateReplayFolder(const std::string& folder, std::size_t keep,
+                                            std::string& error) {
+    std::vector<ReplayName> replays = ListReplays(folder);
+    std::sort(replays.begin(), replays.end(), Newer);
+    std::vector<std::string> removed;
+    if (replays.size() <= keep) return removed;
+    // The best score, the newest file among equals (the list is newest first).
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < replays.size(); ++i) {
+        if (replays[i].score > replays[best].score) best = i;
+    }
+    for (std::size_t i = keep; i < replays.size(); ++i) {
+        if (i == best) continue;
+        std::error_code failure;
+        if (fs::remove(replays[i].path, failure)) {
+            removed.push_back(replays[i].path);
+        } else if (failure && error.empty()) {
+            error = "cannot remove " + replays[i].path + ": " + failure.message();
+        }
+    }
+    return removed;
+}

@@ -1,0 +1,163 @@
+#include "app/replay_session.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <system_error>
+
+#include "app/replay_folder.h"
+#include "frame/frame_clock.h"
+#include "game/shoot_game.h"
+#include "game/state_dump.h"
+#include "kit/journal/replay_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::int64_t Score(const ShootGame& game) {
+    return std::int64_t{game.scoreThousands} * 1000 + std::int64_t{game.scoreHundreds} * 100 +
+           std::int64_t{game.scoreTens} * 10;
+}
+
+RunSummary Summary(const ShootGame& game) {
+    return RunSummary{Score(game), game.lives, game.CurrentState()};
+}
+
+std::vector<StateField> Fields(const nlohmann::json& state) {
+    std::vector<StateField> fields;
+    for (const auto& [name, value] : state.items()) fields.push_back({name, value.dump()});
+    return fields;
+}
+
+// Whether a file can be created there, found by creating and removing it.
+bool CanWrite(const std::string& path, std::string& why) {
+    const std::string probe = path + ".part";
+    std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        why = std::generic_category().message(errno);
+        return false;
+    }
+    out.close();
+    std::remove(probe.c_str());
+    return true;
+}
+
+}  // namespace
+
+ReplaySession::ReplaySession(const Options& options, std::string gameVersion)
+    : options_(options), gameVersion_(std::move(gameVersion)), seed_(options.seed) {}
+
+void ReplaySession::Warn(const std::string& text) {
+    std::cerr << "trishot: warning: " << text << "; the game plays on without it\n";
+}
+
+bool ReplaySession::Prepare(std::string& error) {
+    if (!options_.replayPath.empty()) {
+        DecodedReplay decoded = LoadReplay(options_.replayPath, gameVersion_);
+        if (decoded.error) {
+            error = options_.replayPath + ": " + decoded.error->message;
+            return false;
+        }
+        seed_ = decoded.journal->header.seed;
+        journal_ = std::move(decoded.journal);
+        return true;
+    }
+    startedAt_ = std::time(nullptr);
+    if (!options_.recordPath.empty()) {
+        std::string why;
+        if (CanWrite(options_.recordPath, why)) {
+            recordPath_ = options_.recordPath;
+        } else {
+            Warn("cannot write the replay " + options_.recordPath + ": " + why);
+        }
+    }
+    if (!options_.headless) {
+        const std::string folder = DefaultReplayFolder();
+        std::error_code failure;
+        if (!folder.empty()) fs::create_directories(folder, failure);
+        std::string why;
+        if (folder.empty()) {
+            Warn("no replay folder (neither XDG_DATA_HOME nor HOME is set)");
+        } else if (failure) {
+            Warn("cannot create the replay folder " + folder + ": " + failure.message());
+        } else if (!CanWrite((fs::path(folder) / "trishot_probe").string(), why)) {
+            Warn("cannot write into the replay folder " + folder + ": " + why);
+        } else {
+            folder_ = folder;
+        }
+    }
+    recording_ = !recordPath_.empty() || !folder_.empty();
+    if (recording_ && !seed_) seed_ = std::random_device{}();
+    return true;
+}
+
+KitBackend& ReplaySession::Wrap(KitBackend& real) {
+    if (journal_) {
+        player_ = std::make_unique<JournalPlayer>(real, std::move(*journal_));
+        journal_.reset();
+        return *player_;
+    }
+    if (!recording_) return real;
+    JournalHeader header;
+    header.gameVersion = gameVersion_;
+    header.seed = *seed_;
+    header.mode = options_.headless ? RecordedMode::kHeadless : RecordedMode::kWindow;
+    header.refreshHz = options_.headless ? static_cast<std::uint32_t>(options_.refreshHz) : 0;
+    header.startedAt = static_cast<std::int64_t>(startedAt_);
+    recorder_ = std::make_unique<JournalRecorder>(real, header);
+    return *recorder_;
+}
+
+void ReplaySession::AfterFrame(const ShootGame& game) {
+    if (!player_ && !recorder_) return;
+    bestScore_ = std::max(bestScore_, Score(game));
+    if (FrameCount == 0 || FrameCount % kCheckpointEvery != 0) return;
+    const std::vector<StateField> fields = Fields(DumpState(game));
+    if (recorder_) recorder_->AfterIteration(FrameCount, fields);
+    if (player_) player_->AfterIteration(FrameCount, fields);
+}
+
+int ReplaySession::Finish(const ShootGame& game) {
+    if (recorder_) {
+        recorder_->Finish(FrameCount, Summary(game), bestScore_);
+        SaveRecording();
+        return 0;
+    }
+    if (!player_) return 0;
+    player_->Finish(FrameCount, Summary(game));
+    const std::optional<Divergence>& divergence = player_->Diverged();
+    if (!divergence) return 0;
+    std::cerr << "trishot: replay diverged at iteration " << divergence->iteration << ": "
+              << divergence->what;
+    if (!divergence->fields.empty()) {
+        const nlohmann::json state = DumpState(game);
+        std::cerr << "; first differing fields:";
+        for (const std::string& name : divergence->fields) {
+            std::cerr << ' ' << name;
+            if (state.contains(name)) std::cerr << " (now " << state[name].dump() << ')';
+            if (&name != &divergence->fields.back()) std::cerr << ',';
+        }
+    }
+    std::cerr << '\n';
+    return 4;
+}
+
+void ReplaySession::SaveRecording() {
+    const Journal& journal = recorder_->Recorded();
+    std::string why;
+    if (!recordPath_.empty() && !SaveReplay(recordPath_, journal, why)) {
+        Warn("cannot write the replay " + recordPath_ + ": " + why);
+    }
+    if (folder_.empty()) return;
+    const std::string path = FreeReplayPath(folder_, startedAt_, bestScore_);
+    if (!SaveReplay(path, journal, why)) {
+        Warn("cannot write the replay " + path + ": " + why);
+        return;
+    }
+    std::string rotateError;
+    RotateReplayFolder(folder_, kReplaysKept, rotateError);
+    if (!rotateError.empty()) Warn("replay folder rotation: " + rotateError);
+}

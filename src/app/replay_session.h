@@ -1,0 +1,60 @@
+// Replays around one run: loads the replay to play back or prepares the
+// recording, stands a journal kit between the game and the real kit, takes
+// the state checkpoints, and at the end writes the replay files or judges the
+// playback.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/options.h"
+#include "kit/journal/journal_player.h"
+#include "kit/journal/journal_recorder.h"
+
+class ShootGame;
+
+class ReplaySession {
+  public:
+    // `gameVersion` is written into recordings and demanded of replays.
+    ReplaySession(const Options& options, std::string gameVersion);
+
+    // Loads --replay's file, or prepares the recording (a replay folder or file
+    // that cannot be written gets a warning on stderr and is left out).
+    // False when the replay cannot be played; `error` says why (status 2).
+    bool Prepare(std::string& error);
+
+    // The seed the kit must use: the replay's, --seed, or a fresh one chosen
+    // here when recording (it goes into the replay); none otherwise.
+    std::optional<std::uint32_t> Seed() const { return seed_; }
+    bool PlayingBack() const { return player_ != nullptr || journal_.has_value(); }
+
+    // The kit the game should use: the real one, or a journal kit around it.
+    KitBackend& Wrap(KitBackend& real);
+
+    // After every iteration (FrameCount already advanced).
+    void AfterFrame(const ShootGame& game);
+
+    // After a run that reached the main loop: writes the replays (warnings
+    // only), or judges the playback: 0, or 4 with the divergence on stderr.
+    int Finish(const ShootGame& game);
+
+  private:
+    // One line on stderr; the game plays on.
+    void Warn(const std::string& text);
+    void SaveRecording();
+
+    const Options& options_;
+    std::string gameVersion_;
+    std::optional<std::uint32_t> seed_;
+    std::optional<Journal> journal_;  // the replay to play, until Wrap takes it
+    std::unique_ptr<JournalPlayer> player_;
+    std::unique_ptr<JournalRecorder> recorder_;
+    bool recording_ = false;
+    std::string recordPath_;  // --record's file, when it can be written
+    std::string folder_;      // the replay folder, when it can be written
+    std::time_t startedAt_ = 0;
+    std::int64_t bestScore_ = 0;
+};

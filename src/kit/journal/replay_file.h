@@ -1,0 +1,49 @@
+// The replay file: a journal written field by field, its body deflated, the
+// whole file under a CRC-32. The layout is described in docs/replay-format.md.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/journal/journal.h"
+
+inline constexpr char kReplayMagic[8] = {'T', 'R', 'S', 'R', 'E', 'P', 'L', 'Y'};
+inline constexpr std::uint16_t kReplayFormatVersion = 1;
+
+enum class ReplayProblem {
+    kUnreadable,     // cannot be opened or read
+    kNotAReplay,     // wrong magic word
+    kTruncated,      // shorter than it says it is
+    kUnknownFormat,  // a format version this build cannot read
+    kDamaged,        // checksum or contents wrong
+    kOtherGame,      // made by another version of the game
+};
+
+struct ReplayError {
+    ReplayProblem problem;
+    std::string message;  // why, in words, without the file name
+};
+
+std::vector<std::uint8_t> EncodeReplay(const Journal& journal);
+
+// The two halves of EncodeReplay, apart so tests can wrap any body (damaged
+// ones included) in a file whose envelope and checksum are right.
+std::vector<std::uint8_t> EncodeJournalBody(const Journal& journal);
+std::vector<std::uint8_t> PackReplay(const JournalHeader& header,
+                                     const std::vector<std::uint8_t>& body);
+
+// The journal, or why the bytes are not a replay this build can read.
+struct DecodedReplay {
+    std::optional<Journal> journal;
+    std::optional<ReplayError> error;
+};
+DecodedReplay DecodeReplay(const std::vector<std::uint8_t>& bytes);
+
+// Reads and decodes a file, and refuses one made by another game version.
+DecodedReplay LoadReplay(const std::string& path, const std::string& gameVersion);
+
+// Writes the file whole (through a temporary file renamed into place, so a
+// reader never sees half of it); false with the reason on failure.
+bool SaveReplay(const std::string& path, const Journal& journal, std::string& error);
