@@ -21,37 +21,6 @@
 
 namespace {
 
-// Where the state dump goes: standard output, a file, or nowhere.
-class DumpSink {
-  public:
-    bool Open(const std::string& path) {
-        if (path.empty()) return true;
-        if (path == "-") {
-            out = &std::cout;
-            return true;
-        }
-        file.open(path, std::ios::out | std::ios::trunc);
-        out = &file;
-        return file.is_open();
-    }
-    bool Enabled() const { return out != nullptr; }
-    void Write(const std::string& line) {
-        *out << line << '\n';
-        if (flushEachLine) out->flush();
-    }
-    // A window run's dump is read while it plays (tests watch it through pauses).
-    bool flushEachLine = false;
-    bool Finish() {
-        if (out == nullptr) return true;
-        out->flush();
-        return out->good();
-    }
-
-  private:
-    std::ofstream file;
-    std::ostream* out = nullptr;
-};
-
 // The run's window, sound and keys: the command line wins over the file.
 void ApplySettings(const Options& options, const Settings& file, SdlKitOptions& kit) {
     kit.window.fullscreen = options.fullscreen.value_or(file.fullscreen);
@@ -100,13 +69,13 @@ int Play(const Options& options) {
         }
     }
     DumpSink dump;
-    dump.flushEachLine = !options.headless;
     if (!dump.Open(options.dumpPath)) {
         std::cerr << "trishot: cannot write the dump file " << options.dumpPath << '\n';
         return 2;
     }
-    // In lockstep the reader sees an iteration's state before it sends the next keys.
-    if (control) dump.FlushEachLine();
+    // In lockstep the reader sees an iteration's state before it sends the next keys; a
+    // window run's dump is read while it plays (tests watch it through pauses).
+    if (control || !options.headless) dump.FlushEachLine();
     ReplaySession replay(options, GameVersion());
     std::string replayError;
     if (!replay.Prepare(replayError)) {
