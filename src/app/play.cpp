@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/input_script.h"
+#include "app/output_failure.h"
 #include "frame/frame_clock.h"
 #include "game/shoot_game.h"
 #include "game/state_dump.h"
@@ -29,7 +30,11 @@ class DumpSink {
         return file.is_open();
     }
     bool Enabled() const { return out != nullptr; }
-    void Write(const std::string& line) { *out << line << '\n'; }
+    // false once the output refuses (full disk, closed pipe).
+    bool Write(const std::string& line) {
+        *out << line << '\n';
+        return out->good();
+    }
     bool Finish() {
         if (out == nullptr) return true;
         out->flush();
@@ -44,6 +49,7 @@ class DumpSink {
 }  // namespace
 
 int Play(const Options& options) {
+    IgnoreOutputSignals();
     std::optional<InputScript> script;
     if (!options.inputPath.empty()) {
         try {
@@ -55,7 +61,8 @@ int Play(const Options& options) {
     }
     DumpSink dump;
     if (!dump.Open(options.dumpPath)) {
-        std::cerr << "trishot: cannot write the dump file " << options.dumpPath << '\n';
+        std::cerr << "trishot: cannot write the dump file " << options.dumpPath << ": "
+                  << SystemErrorText() << '\n';
         return 2;
     }
 
@@ -71,7 +78,9 @@ int Play(const Options& options) {
         kitOptions.scriptedPad = [] { return 0; };
         kitOptions.scriptedEscape = [] { return false; };
     }
+    std::string dumpError;  // why the dump stopped taking lines; the run ends then
     kitOptions.quitRequested = [&] {
+        if (!dumpError.empty()) return true;
         if (options.frames && FrameCount >= *options.frames) return true;
         return script && script->QuitAt(FrameCount);
     };
@@ -96,7 +105,9 @@ int Play(const Options& options) {
     };
     game->afterFrame = [&] {
         if (dump.Enabled() && FrameCount % options.dumpEvery == 0) {
-            dump.Write(DumpState(*game).dump());
+            if (!dump.Write(DumpState(*game).dump()) && dumpError.empty()) {
+                dumpError = SystemErrorText();
+            }
         }
     };
 
@@ -123,8 +134,14 @@ int Play(const Options& options) {
                   << shot.iteration << '\n';
         screenshotFailed = true;
     }
-    if (!dump.Finish()) {
-        std::cerr << "trishot: writing the dump failed\n";
+    if (dumpError.empty() && !dump.Finish()) dumpError = SystemErrorText();
+    if (!dumpError.empty()) {
+        std::cerr << "trishot: writing the dump "
+                  << (options.dumpPath == "-" ? "to standard output" : options.dumpPath)
+                  << " failed: " << dumpError
+                  << (DiscardPartialOutput(options.dumpPath) ? "; the partial file was removed"
+                                                             : "")
+                  << '\n';
         return 2;
     }
     return screenshotFailed ? 2 : 0;
