@@ -6,14 +6,15 @@ trishot_packages=(
   libfontconfig-dev fonts-dejavu-core libmp3lame-dev
   libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool x11-utils
   desktop-file-utils appstream man-db groff-base dpkg-dev file lintian
 )
 
+# Extra packages may be named: trishot_install_missing clang
 trishot_install_missing() {
   local missing=()
   local p
-  for p in "${trishot_packages[@]}"; do
+  for p in "${trishot_packages[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
