@@ -6,7 +6,7 @@ trishot_packages=(
   libfontconfig-dev fonts-dejavu-core libmp3lame-dev
   libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils
+  xvfb xauth xdotool x11-utils libx11-dev
   desktop-file-utils appstream man-db groff-base dpkg-dev file lintian
 )
 

@@ -22,6 +22,7 @@
 #include "kit/sdl/instance_lock.h"
 #include "kit/sdl/random.h"
 #include "kit/sdl/video.h"
+#include "kit/sdl/window_loss.h"
 #include "kit/sdl/window_state.h"
 
 namespace {
@@ -249,6 +250,7 @@ class SdlKitImpl : public SdlKit {
         }
         if (!lock_.Acquire(lastError_)) return false;
         if (!video_->OpenWindow(kWindowTitle, lastError_)) return false;
+        windowLoss_.Start(video_->Window());
         pacer_ = std::make_unique<FlipPacer>(video_->ReportedRefreshHz());
         // A controller is welcome but not needed.
         if (InitSubsystem(SDL_INIT_GAMECONTROLLER, "game controllers")) input_.OpenControllers();
@@ -290,6 +292,7 @@ class SdlKitImpl : public SdlKit {
         input_.Close();
         pacer_.reset();
         video_.reset();
+        windowLoss_.Settle();
         clock_.reset();
         if (ttfInit_) TTF_Quit();
         ttfInit_ = false;
@@ -308,12 +311,14 @@ class SdlKitImpl : public SdlKit {
 
     void Handle(const SDL_Event& event) {
         window_.OnEvent(event);
+        windowLoss_.OnEvent(event);
         input_.OnEvent(event);
     }
 
     void Pump() {
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) Handle(event);
+        if (windowLoss_.Lost()) window_.RequestClose();
         if (options_.quitRequested && options_.quitRequested()) window_.RequestClose();
     }
 
@@ -330,6 +335,7 @@ class SdlKitImpl : public SdlKit {
     void RecordFailure(const char* path) { lastLoadFailure_ = path != nullptr ? path : ""; }
 
     SdlKitOptions options_;
+    WindowLossWatch windowLoss_;
     KitRandom random_;
     bool initialized_ = false;
     std::string lastError_;
