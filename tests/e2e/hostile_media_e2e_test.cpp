@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -78,6 +79,11 @@ std::string Damaged(const HostileCase& c, const fs::path& media) {
             return ReadFile((media / (IsSound(c.file) ? "0.png" : "bom35.wav")).string());
     }
     return bytes;
+}
+
+// gtest prints the case by this, not as raw bytes.
+void PrintTo(const HostileCase& c, std::ostream* out) {
+    *out << c.file << " " << DamageName(c.damage);
 }
 
 class HostileMedia : public ::testing::TestWithParam<HostileCase> {};
