@@ -28,7 +28,9 @@ void WriteMp3(const Sound& s, const std::filesystem::path& path) {
     lame_set_mode(lame.get(), MONO);
     lame_set_brate(lame.get(), 64);
     lame_set_quality(lame.get(), 7);  // fast; the music is simple
-    lame_set_bWriteVbrTag(lame.get(), 0);
+    // The Info frame first records the stream's length, so a file cut short
+    // (even on a frame boundary) can be told from a whole one.
+    lame_set_bWriteVbrTag(lame.get(), 1);
     lame_set_write_id3tag_automatic(lame.get(), 0);
     if (lame_init_params(lame.get()) < 0) throw std::runtime_error("cannot set up the MP3 encoder");
 
@@ -42,6 +44,11 @@ void WriteMp3(const Sound& s, const std::filesystem::path& path) {
     if (n < 0) throw std::runtime_error("cannot encode " + path.string());
     int tail = lame_encode_flush(lame.get(), mp3.data() + n, static_cast<int>(mp3.size()) - n);
     if (tail < 0) throw std::runtime_error("cannot encode " + path.string());
+
+    // The encoder left room for the Info frame at the start; fill it in.
+    const std::size_t tag = lame_get_lametag_frame(lame.get(), mp3.data(), mp3.size());
+    if (tag == 0 || tag > static_cast<std::size_t>(n + tail))
+        throw std::runtime_error("cannot write the Info frame of " + path.string());
 
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(mp3.data()), n + tail);

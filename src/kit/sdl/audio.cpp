@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "kit/sdl/quiet_alsa.h"
+#include "kit/sdl/sound_file_check.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ bool AudioSystem::OpenDevice(std::string& error) {
 }
 
 bool AudioSystem::Open(bool forceDummy, std::string& error) {
+    // A WAV whose data is shorter than its header says is refused, not played short.
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) != 0) mixerInit_ = true;
     if (!forceDummy) {
         std::string why;
@@ -75,6 +78,7 @@ void AudioSystem::Close() {
 
 int AudioSystem::Load(const std::string& file, int copies) {
     if (!deviceOpen_) return -1;
+    if (SoundFileIsCutShort(file)) return -1;
     // The file is opened and closed here: SDL_mixer 2.6 does not close it
     // itself when the contents are not a sound it knows.
     SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb");
