@@ -53,6 +53,10 @@ xdotool getdisplaygeometry >/dev/null || { echo "display $DISPLAY does not answe
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
 export XDG_RUNTIME_DIR="$work/runtime"  # its own single-instance lock
 mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+# As in play_in_xvfb.sh: window mode's system libraries (loaded and unloaded
+# by SDL: D-Bus, sound plug-ins) leak blocks whose stacks cannot be resolved,
+# now and then; the game's own code is leak-checked by the headless runs.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # No --frames: only the action may end the game (timeout is the last resort).
 timeout -s KILL 600 "$trishot" --input "$script" --dump "$work/dump.json" \
