@@ -11,10 +11,11 @@ trishot_packages=(
   python3
 )
 
+# Extra packages may be named: trishot_install_missing clang
 trishot_install_missing() {
   local missing=()
   local p
-  for p in "${trishot_packages[@]}"; do
+  for p in "${trishot_packages[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

@@ -24,10 +24,11 @@ bool DumpSink::Open(const std::string& path) {
     return true;
 }
 
-void DumpSink::Write(std::string_view line) {
+bool DumpSink::Write(std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), out_);
     std::fputc('\n', out_);
     if (flushEachLine_) std::fflush(out_);
+    return std::ferror(out_) == 0;
 }
 
 bool DumpSink::Finish() {

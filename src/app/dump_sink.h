@@ -19,8 +19,9 @@ class DumpSink {
     bool Enabled() const { return out_ != nullptr; }
     // Flush after every line from now on.
     void FlushEachLine() { flushEachLine_ = true; }
-    // One line; the line break is added.
-    void Write(std::string_view line);
+    // One line; the line break is added. false once the output refuses (a full
+    // disk, a closed pipe), which may show only when the buffer is written.
+    bool Write(std::string_view line);
     // Flushes and closes; false when any write failed.
     bool Finish();
 

@@ -14,6 +14,7 @@
 #include "app/input_script.h"
 #include "app/settings_file.h"
 #include "app/replay_session.h"
+#include "app/output_failure.h"
 #include "frame/frame_clock.h"
 #include "game/shoot_game.h"
 #include "game/state_dump.h"
@@ -50,6 +51,7 @@ std::string ControllerMappingsBeside(const std::string& settingsPath) {
 }  // namespace
 
 int Play(const Options& options) {
+    IgnoreOutputSignals();
     std::optional<InputScript> script;
     if (!options.inputPath.empty()) {
         try {
@@ -70,7 +72,8 @@ int Play(const Options& options) {
     }
     DumpSink dump;
     if (!dump.Open(options.dumpPath)) {
-        std::cerr << "trishot: cannot write the dump file " << options.dumpPath << '\n';
+        std::cerr << "trishot: cannot write the dump file " << options.dumpPath << ": "
+                  << SystemErrorText() << '\n';
         return 2;
     }
     // In lockstep the reader sees an iteration's state before it sends the next keys; a
@@ -99,7 +102,9 @@ int Play(const Options& options) {
         kitOptions.scriptedPad = [] { return 0; };
         kitOptions.scriptedEscape = [] { return false; };
     }
+    std::string dumpError;  // why the dump stopped taking lines; the run ends then
     kitOptions.quitRequested = [&] {
+        if (!dumpError.empty()) return true;
         if (options.frames && FrameCount >= *options.frames) return true;
         // Asked first thing in every iteration, so this reads its control line.
         if (control && control->At(FrameCount).quit) return true;
@@ -153,7 +158,7 @@ int Play(const Options& options) {
         if (dump.Enabled() && FrameCount % options.dumpEvery == 0) {
             line.clear();
             AppendStateLine(line, *game, options.dumpDetail);
-            dump.Write(line);
+            if (!dump.Write(line) && dumpError.empty()) dumpError = SystemErrorText();
         }
         replay.AfterFrame(*game);
     };
@@ -183,8 +188,14 @@ int Play(const Options& options) {
                   << shot.iteration << '\n';
         screenshotFailed = true;
     }
-    if (!dump.Finish()) {
-        std::cerr << "trishot: writing the dump failed\n";
+    if (dumpError.empty() && !dump.Finish()) dumpError = SystemErrorText();
+    if (!dumpError.empty()) {
+        std::cerr << "trishot: writing the dump "
+                  << (options.dumpPath == "-" ? "to standard output" : options.dumpPath)
+                  << " failed: " << dumpError
+                  << (DiscardPartialOutput(options.dumpPath) ? "; the partial file was removed"
+                                                             : "")
+                  << '\n';
         return 2;
     }
     if (control && !control->Error().empty()) {

@@ -102,11 +102,26 @@ TEST(GameFlow, GameOverLastsJustOverFiveVirtualSecondsThenTheTitle) {
 }
 
 TEST(GameFlow, FastDisplayRunsTheBossesInHalfMode) {
-    GameRun run = Play("half-mode", "0 -\n", {"--frames", "2", "--refresh", "120"});
+    // Into stage 1, whose reset restarts every boss's phase table: in half mode
+    // each table's phases last twice as long.
+    GameRun run = Play("half-mode", kIntoStageOne, {"--frames", "32", "--refresh", "120"});
     ASSERT_EQ(run.result.status, 0) << run.result.err;
+    GameRun normal = Play("normal-mode", kIntoStageOne, {"--frames", "32"});
+    ASSERT_EQ(normal.result.status, 0) << normal.result.err;
+    ASSERT_EQ(run.dump.size(), 32u);
+    ASSERT_EQ(normal.dump.size(), 32u);
     EXPECT_EQ(run.dump[0]["halfMode"], true);
-    GameRun normal = Play("normal-mode", "0 -\n", {"--frames", "2"});
     EXPECT_EQ(normal.dump[0]["halfMode"], false);
+    const nlohmann::json& half = run.dump[31];
+    const nlohmann::json& full = normal.dump[31];
+    ASSERT_EQ(half["state"], 2);
+    ASSERT_EQ(full["state"], 2);
+    for (const char* boss : {"firstBoss", "secondBoss", "lastBoss"}) {
+        ASSERT_TRUE(full[boss].is_object()) << boss;
+        const int countdown = full[boss]["phaseCountdown"];
+        EXPECT_GT(countdown, 0) << boss;
+        EXPECT_EQ(half[boss]["phaseCountdown"], 2 * countdown) << boss;
+    }
 }
 
 }  // namespace

@@ -17,8 +17,13 @@ TEST(Window, KeyPressesTakeTheGameFromTheTitleIntoStageOne) {
         "bash " + ShellQuote(script) + " " + ShellQuote(TrishotBinary()) + " " + ShellQuote(dir);
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << status;
-    if (WEXITSTATUS(status) == 77)
+    if (WEXITSTATUS(status) == 77) {
+        // CI must never go green without having played in a real window.
+        const char* ci = std::getenv("CI");
+        if (ci != nullptr && std::string(ci) == "true")
+            FAIL() << "no working X display, and CI=true needs one (see above)";
         GTEST_SKIP() << "no working X display on this machine (see above)";
+    }
     ASSERT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir + "/stderr.txt");
 
     auto dump = ReadDump(dir + "/dump.json");

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "frame/frame_clock.h"
 #include "support/recording_kit.h"
 
@@ -41,10 +39,13 @@ TEST(Calibration, ReadingsAcrossTheUnsignedWrapStillSumTheirDifference) {
     scope.kit.nowMs = -8;  // 0xFFFFFFF8: the readings pass 2^32 as unsigned
     scope.kit.msPerFlip = 16;
     CalibrateSpeed();
-    // Readings are unsigned, so crossing from 0xFFFFFFF8 to 8 is a negative jump of
-    // about 2^32, exactly as the calibration's arithmetic does; only the normal case
-    // matters for play, but the table must stay finite.
-    EXPECT_TRUE(std::isfinite(SpeedTable[10]));
+    // The readings are unsigned: from 0xFFFFFFF8 to 8 is a jump of 16 - 2^32, and the
+    // float sum holds -2^32 from then on (each later +16 is below its precision). So the
+    // average is -2^32 / 30 and entry 10 is 10 / 16.67 of it. Signed readings would
+    // give a normal 60 Hz table (entry 10 near 9.28) instead.
+    EXPECT_FLOAT_EQ(SpeedTable[1], -8588217.0f);
+    EXPECT_FLOAT_EQ(SpeedTable[10], -85882176.0f);
+    EXPECT_FALSE(IsHalfMode());
 }
 
 }  // namespace

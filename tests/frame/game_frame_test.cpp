@@ -59,10 +59,16 @@ TEST_F(GameFrameTest, EnteringStageOneFromAnyStateResetsOnce) {
 TEST_F(GameFrameTest, ResetSeesTheNewStateAndStartTime) {
     struct Watcher : GameFrame {
         int stateInReset = -1;
-        void Reset() override { stateInReset = state; }
+        int startMsInReset = -1;
+        void Reset() override {
+            stateInReset = state;
+            startMsInReset = stateStartMs;
+        }
     } watcher;
+    kit.nowMs = 4321;
     watcher.ChangeState(kStateStage1);
     EXPECT_EQ(watcher.stateInReset, kStateStage1);
+    EXPECT_EQ(watcher.startMsInReset, 4321);
 }
 
 TEST_F(GameFrameTest, EscapeHeldOnTheFirstIterationDrawsNothingButFinalizes) {

@@ -43,6 +43,17 @@ TEST(MediaPath, JapaneseNamesResolveInTheFirstFolderThatHasThem) {
     }
 }
 
+TEST(MediaPath, ARootedNameNeverLeavesTheMediaFolders) {
+    TempDir media, elsewhere;
+    WriteBytes(elsewhere.File("secret.png"), "x");
+    // media\ followed by an absolute path, written with the game's separator.
+    std::string rooted = "media\\" + elsewhere.File("secret.png");
+    for (char& c : rooted) {
+        if (c == '/') c = '\\';
+    }
+    EXPECT_EQ(ResolveMediaPath(rooted, {media.Path()}), "") << rooted;
+}
+
 TEST(MediaPath, ParentComponentsAreFoundWithEitherSeparator) {
     struct Case {
         const char* path;

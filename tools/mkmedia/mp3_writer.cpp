@@ -30,7 +30,8 @@ void WriteMp3(const Sound& s, const std::filesystem::path& path) {
     lame_set_quality(lame.get(), 7);  // fast; the music is simple
     // The LAME tag (an "Info" frame first in the file) records the encoder's
     // delay and padding, so a gapless decoder plays exactly the samples written
-    // and a loop meets its start without a gap.
+    // and a loop meets its start without a gap. It also records the stream's
+    // length, so a file cut short (even on a frame boundary) can be told from a whole one.
     lame_set_bWriteVbrTag(lame.get(), 1);
     lame_set_write_id3tag_automatic(lame.get(), 0);
     if (lame_init_params(lame.get()) < 0) throw std::runtime_error("cannot set up the MP3 encoder");

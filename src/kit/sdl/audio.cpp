@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "kit/sdl/quiet_alsa.h"
+#include "kit/sdl/sound_file_check.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ bool AudioSystem::OpenDevice(std::string& error) {
 }
 
 bool AudioSystem::Open(bool forceDummy, std::string& error) {
+    // A WAV whose data is shorter than its header says is refused, not played short.
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) != 0) mixerInit_ = true;
     if (!forceDummy) {
         std::string why;
@@ -98,6 +101,7 @@ std::shared_ptr<StreamAsset> AudioSystem::OpenLong(const std::string& file, bool
 
 int AudioSystem::Load(const std::string& file, int copies) {
     if (!deviceOpen_) return -1;
+    if (SoundFileIsCutShort(file)) return -1;
     bool broken = false;
     const std::shared_ptr<StreamAsset> asset = OpenLong(file, broken);
     if (broken) return -1;

@@ -110,6 +110,8 @@ int InputState::PadBits() const {
 }
 
 bool InputState::EscapeHeld() const {
-    if (scriptedEscape_) return scriptedEscape_();
+    // Escape on the keyboard still quits a window whose keys a script holds
+    // (headless there is no keyboard).
+    if (scriptedEscape_) return scriptedEscape_() || KeyHeld(SDL_SCANCODE_ESCAPE);
     return KeyHeld(SDL_SCANCODE_ESCAPE);
 }

@@ -77,7 +77,8 @@ std::string ResolveMediaPath(const std::string& gamePath,
     for (char& c : name) {
         if (c == '\\') c = '/';
     }
-    if (name.empty()) return "";
+    // A rooted name (media\ then \etc\passwd) would replace the folder it is joined to.
+    if (name.empty() || fs::path(name).has_root_path()) return "";
 
     const std::vector<std::string> dirs = mediaDirs.empty() ? DefaultMediaDirs() : mediaDirs;
     for (const std::string& dir : dirs) {

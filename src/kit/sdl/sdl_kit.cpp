@@ -32,6 +32,7 @@
 #include "kit/sdl/window_icon.h"
 #include "kit/sdl/window_modes.h"
 #include "kit/sdl/window_size.h"
+#include "kit/sdl/window_loss.h"
 #include "kit/sdl/window_state.h"
 
 namespace {
@@ -299,6 +300,7 @@ class SdlKitImpl : public SdlKit {
         }
         if (!OpenPresenter()) return false;
         modes_ = std::make_unique<WindowModes>(video_->Window(), start, options_.windowChanged);
+        windowLoss_.Start(video_->Window());
         pacer_ = std::make_unique<FlipPacer>(video_->ReportedRefreshHz());
         // A controller is welcome but not needed.
         if (InitSubsystem(SDL_INIT_GAMECONTROLLER, "game controllers")) {
@@ -418,6 +420,7 @@ class SdlKitImpl : public SdlKit {
         modes_.reset();
         presenter_.reset();
         video_.reset();
+        windowLoss_.Settle();
         clock_.reset();
         if (ttfInit_) TTF_Quit();
         ttfInit_ = false;
@@ -436,6 +439,7 @@ class SdlKitImpl : public SdlKit {
 
     void Handle(const SDL_Event& event) {
         window_.OnEvent(event);
+        windowLoss_.OnEvent(event);
         input_.OnEvent(event);
         if (!modes_) return;
         if (modes_->OnEvent(event)) redraw_ = true;
@@ -460,6 +464,7 @@ class SdlKitImpl : public SdlKit {
             while (SDL_PollEvent(&event) != 0) Handle(event);
         }
         if (modes_) modes_->Update();
+        if (windowLoss_.Lost()) window_.RequestClose();
         if (options_.quitRequested && options_.quitRequested()) window_.RequestClose();
     }
 
@@ -476,6 +481,7 @@ class SdlKitImpl : public SdlKit {
     void RecordFailure(const char* path) { lastLoadFailure_ = path != nullptr ? path : ""; }
 
     SdlKitOptions options_;
+    WindowLossWatch windowLoss_;
     KitRandom random_;
     bool initialized_ = false;
     std::string lastError_;

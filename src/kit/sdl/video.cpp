@@ -1,6 +1,6 @@
 #include "kit/sdl/video.h"
 
-#include <SDL_image.h>
+#include "kit/sdl/png_file.h"
 
 bool VideoTarget::OpenWindow(const char* title, int width, int height, bool fullscreen,
                              std::string& error) {
@@ -86,9 +86,8 @@ bool VideoTarget::SavePng(const std::string& path, std::string& error) {
                                    shot->pitch) == 0;
     if (!ok) {
         error = std::string("cannot read the frame: ") + SDL_GetError();
-    } else if (IMG_SavePNG(shot, path.c_str()) != 0) {
-        error = std::string("cannot write ") + path + ": " + IMG_GetError();
-        ok = false;
+    } else {
+        ok = SavePngFile(shot, path, error);
     }
     SDL_FreeSurface(shot);
     return ok;

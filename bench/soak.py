@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+"""A long headless run of whole games, looped, checked for memory growth.
+
+    soak.py TRISHOT ITERATIONS [--seed N] [--warm-up N] [--work DIR]
+
+The input is the committed play-through (which clears the game), followed by
+stretches of seeded random keys that end in a game over, over and over: the
+title, the prologue, the three stages, stage clear, game over and game clear
+are each entered many times. The state dump is read as it comes: the script
+counts the entries into each scene and samples the game's resident memory
+every 10,000 iterations. It fails (status 1) when the run does not end
+normally, a sanitizer reports anything, a scene is never entered, or resident
+memory grows by more than 1 MB after the warm-up.
+"""
+import argparse
+import os
+import random
+import re
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PLAY_THROUGH = os.path.join(HERE, "..", "tests", "e2e", "play_through_seed1.txt")
+SCENES = {1: "title", 2: "stage 1", 3: "game over", 4: "game clear", 5: "stage 2",
+          6: "stage clear", 7: "prologue", 8: "stage 3"}
+SAMPLE_EVERY = 10_000
+ALLOWED_GROWTH_KB = 1024
+KEYS = ["up", "down", "left", "right", "z", "x", "c"]
+
+
+def play_through():
+    """(iteration, keys) of the committed script, 'quit' lines left out."""
+    lines = []
+    with open(PLAY_THROUGH, encoding="utf-8") as f:
+        for raw in f:
+            words = raw.split("#", 1)[0].split()
+            if not words or words[1] == "quit":
+                continue
+            lines.append((int(words[0]), " ".join(words[1:])))
+    return lines
+
+
+def write_script(path, iterations, rng):
+    """The play-through, then a random stretch, repeated to `iterations`.
+
+    Each stretch leaves the title and the prologue with Z and C, and then
+    holds random keys (fire held most of the time) for long enough that a game
+    over or a return to the title from stage 3 comes before the next copy of
+    the play-through; a copy that starts off the title is random play too."""
+    base = play_through()
+    length = base[-1][0] + 400  # the play-through is back on the title by then
+    out = []
+    at = 0
+    while at < iterations:
+        for i, keys in base:
+            out.append((at + i, keys))
+        at += length
+        stretch = rng.randrange(3000, 9000)
+        end = at + stretch
+        t = at
+        while t < end:
+            held = [k for k in KEYS if rng.random() < (0.7 if k == "z" else 0.2)]
+            out.append((t, " ".join(held) if held else "-"))
+            t += rng.randrange(1, 40)
+        out.append((end, "-"))
+        at = end + 600  # a game over's timed scene ends meanwhile
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("# soak input: the play-through and seeded random play, looped\n")
+        last = -1
+        for i, keys in out:
+            if i <= last:
+                continue
+            f.write(f"{i} {keys}\n")
+            last = i
+
+
+def rss_kb(pid):
+    with open(f"/proc/{pid}/status", encoding="ascii") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("trishot")
+    parser.add_argument("iterations", type=int)
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--warm-up", type=int, default=None,
+                        help="iterations before memory must stay flat (default a tenth)")
+    parser.add_argument("--work", default=None)
+    args = parser.parse_args()
+    warm_up = args.warm_up if args.warm_up is not None else max(SAMPLE_EVERY, args.iterations // 10)
+    warm_up -= warm_up % SAMPLE_EVERY
+    work = args.work or os.path.join(os.getcwd(), "soak-work")
+    os.makedirs(work, exist_ok=True)
+    script = os.path.join(work, "input.txt")
+    write_script(script, args.iterations, random.Random(args.seed))
+
+    err_path = os.path.join(work, "stderr.txt")
+    started = time.monotonic()
+    with open(err_path, "w", encoding="utf-8") as err:
+        game = subprocess.Popen(
+            [args.trishot, "--headless", "--seed", str(args.seed), "--input", script,
+             "--frames", str(args.iterations), "--dump", "-"],
+            stdout=subprocess.PIPE, stderr=err, stdin=subprocess.DEVNULL)
+        state_re = re.compile(rb'"state":(\d+)')
+        frame_re = re.compile(rb'"frame":(\d+)')
+        entries = {s: 0 for s in SCENES}
+        samples = []
+        last_state = None
+        frame = 0
+        for line in game.stdout:
+            m = state_re.search(line)
+            f = frame_re.search(line)
+            if not m or not f:
+                continue
+            frame = int(f.group(1))
+            state = int(m.group(1))
+            if state != last_state and state in entries:
+                entries[state] += 1
+            last_state = state
+            if frame % SAMPLE_EVERY == 0:
+                try:
+                    samples.append((frame, rss_kb(game.pid)))
+                except OSError:
+                    pass
+        status = game.wait()
+    seconds = time.monotonic() - started
+    with open(err_path, encoding="utf-8", errors="replace") as f:
+        stderr = f.read()
+
+    print(f"iterations: {frame} of {args.iterations} in {seconds:.0f} s "
+          f"({frame / max(seconds, 1e-9):.0f} per second), exit status {status}")
+    print("entries into each scene:")
+    for s, name in SCENES.items():
+        print(f"  {name:<11} {entries[s]}")
+    after = [kb for (i, kb) in samples if i >= warm_up]
+    growth = (max(after) - after[0]) if after else 0
+    if samples:
+        print(f"resident memory: {samples[0][1]} kB at {samples[0][0]}, "
+              f"{after[0] if after else 0} kB after the warm-up ({warm_up}), "
+              f"at most {max(after) if after else 0} kB later: growth {growth} kB")
+    with open(os.path.join(work, "rss.txt"), "w", encoding="ascii") as f:
+        for i, kb in samples:
+            f.write(f"{i} {kb}\n")
+
+    failures = []
+    if status != 0:
+        failures.append(f"the run ended with status {status}")
+    if frame != args.iterations:
+        failures.append(f"the dump stopped at iteration {frame}")
+    if re.search(r"Sanitizer|runtime error", stderr):
+        failures.append("a sanitizer report (see " + err_path + ")")
+    never = [SCENES[s] for s in SCENES if entries[s] == 0]
+    if never:
+        failures.append("never entered: " + ", ".join(never))
+    if growth > ALLOWED_GROWTH_KB:
+        failures.append(f"resident memory grew by {growth} kB after the warm-up")
+    for failure in failures:
+        print("FAIL: " + failure, file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

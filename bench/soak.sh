@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# A long headless run of looped whole games in the sanitizer build: no
+# sanitizer report, every scene entered, resident memory flat after warm-up.
+#   bench/soak.sh [ITERATIONS] [BUILD_DIR]
+# ITERATIONS defaults to 1,000,000; BUILD_DIR to build-asan (configure it with
+# -DTRISHOT_SANITIZE=ON). CI runs 50,000. Run the million niced on a shared
+# machine: nice -n 19 bench/soak.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+iterations=${1:-1000000}
+build=${2:-build-asan}
+[ -x "$build/trishot" ] || { echo "no $build/trishot: build it first" >&2; exit 2; }
+work="$build/soak"
+rm -rf "$work"
+mkdir -p "$work"
+# Leaks are reported at exit; a small quarantine keeps freed blocks from
+# counting as growth while still catching use after free within it.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1:quarantine_size_mb=8"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+exec python3 bench/soak.py "$build/trishot" "$iterations" --work "$work"
