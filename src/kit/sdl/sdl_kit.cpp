@@ -15,13 +15,13 @@
 #include "kit/sdl/audio.h"
 #include "kit/sdl/clock.h"
 #include "kit/sdl/debug_text.h"
-#include "kit/sdl/flip_pacer.h"
 #include "kit/sdl/fonts.h"
 #include "kit/sdl/images.h"
 #include "kit/sdl/input.h"
 #include "kit/sdl/instance_lock.h"
 #include "kit/sdl/random.h"
 #include "kit/sdl/video.h"
+#include "kit/sdl/window_flip_pacer.h"
 #include "kit/sdl/window_state.h"
 
 namespace {
@@ -249,7 +249,7 @@ class SdlKitImpl : public SdlKit {
         }
         if (!lock_.Acquire(lastError_)) return false;
         if (!video_->OpenWindow(kWindowTitle, lastError_)) return false;
-        pacer_ = std::make_unique<FlipPacer>(video_->ReportedRefreshHz());
+        pacer_ = std::make_unique<WindowFlipPacer>(*video_);
         // A controller is welcome but not needed.
         if (InitSubsystem(SDL_INIT_GAMECONTROLLER, "game controllers")) input_.OpenControllers();
         lastError_.clear();
@@ -340,7 +340,7 @@ class SdlKitImpl : public SdlKit {
     bool ttfInit_ = false;
     InstanceLock lock_;
     std::unique_ptr<VideoTarget> video_;
-    std::unique_ptr<FlipPacer> pacer_;
+    std::unique_ptr<WindowFlipPacer> pacer_;
     std::unique_ptr<KitClock> clock_;
     std::unique_ptr<ImageStore> images_;
     std::unique_ptr<FontStore> fonts_;
