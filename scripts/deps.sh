@@ -7,6 +7,7 @@ trishot_packages=(
   libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool
+  libgl1 libegl1 libgl1-mesa-dri
 )
 
 trishot_install_missing() {

@@ -115,12 +115,39 @@ std::uint32_t Frame::At(int x, int y) const {
     return row[x] & 0xFFFFFFu;
 }
 
-HeadlessKit::HeadlessKit(SdlKitOptions options) {
+const std::vector<KitRenderer>& KitRenderers() {
+    static const std::vector<KitRenderer> renderers = {
+        {"OffscreenSurface", nullptr},
+        // What a window gets where GL is only a CPU rasteriser.
+        {"SoftwareWindowSurface", "software"},
+        // What a window gets on hardware.
+        {"OpenGl", "opengl"},
+        {"OpenGlEs2", "opengles2"},
+    };
+    return renderers;
+}
+
+std::string KitRendererName(const ::testing::TestParamInfo<KitRenderer>& info) {
+    return info.param.name;
+}
+
+HeadlessKit::HeadlessKit(SdlKitOptions options, const KitRenderer* renderer) {
     options.headless = true;
     options.mediaDirs = {media_.Path()};
+    const bool window = renderer != nullptr && renderer->renderDriver != nullptr;
+    if (window) {
+        options.headlessHiddenWindow = true;
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, renderer->renderDriver);
+    }
     kit_ = CreateSdlKit(options);
-    if (kit_->InitializeKit() != 0) {
+    const bool started = kit_->InitializeKit() == 0;
+    if (window) SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    if (!started) {
         ADD_FAILURE() << "headless kit did not start: " << kit_->LastError();
+    } else if (window && kit_->RendererName() != renderer->renderDriver) {
+        // SDL fell back to another driver: this one cannot run here.
+        unavailable_ = std::string("render driver ") + renderer->renderDriver +
+                       " is not available here (got " + kit_->RendererName() + ")";
     }
 }
 

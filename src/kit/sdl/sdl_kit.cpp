@@ -228,6 +228,7 @@ class SdlKitImpl : public SdlKit {
     }
 
     std::string LastError() const override { return lastError_; }
+    std::string RendererName() const override { return video_ ? video_->RendererName() : ""; }
 
   private:
     bool InitSubsystem(Uint32 flags, const char* what) {
@@ -241,7 +242,13 @@ class SdlKitImpl : public SdlKit {
 
     bool StartVideo() {
         video_ = std::make_unique<VideoTarget>();
-        if (options_.headless) return video_->OpenOffscreen(lastError_);
+        if (options_.headless && !options_.headlessHiddenWindow) {
+            return video_->OpenOffscreen(lastError_);
+        }
+        if (options_.headless) {
+            return InitSubsystem(SDL_INIT_VIDEO, "video") &&
+                   video_->OpenWindow(kWindowTitle, lastError_, true);
+        }
         if (!InitSubsystem(SDL_INIT_VIDEO, "video")) return false;
         if (IsDisplaylessDriver(SDL_GetCurrentVideoDriver())) {
             lastError_ = NoDisplayMessage();

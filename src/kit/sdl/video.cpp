@@ -2,24 +2,28 @@
 
 #include <SDL_image.h>
 
-bool VideoTarget::OpenWindow(const char* title, std::string& error) {
+#include "kit/sdl/renderer_choice.h"
+
+bool VideoTarget::OpenWindow(const char* title, std::string& error, bool hidden) {
+    // Hidden until its renderer is attached: a GL renderer makes SDL re-create
+    // the window, which would otherwise be mapped twice.
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
-                               kScreenHeight, SDL_WINDOW_SHOWN);
+                               kScreenHeight, SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) {
         error = std::string("cannot create the window: ") + SDL_GetError();
         return false;
     }
-    renderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (renderer_ == nullptr) {
-        renderer_ =
-            SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
-    }
-    if (renderer_ == nullptr) {
-        error = std::string("cannot create a renderer: ") + SDL_GetError();
+    const ChosenRenderer chosen = ChooseWindowRenderer(window_, error);
+    if (chosen.renderer == nullptr) {
         Close();
         return false;
     }
+    renderer_ = chosen.renderer;
+    rendererName_ = chosen.name;
+    softwareRenderer_ = chosen.software;
+    // A GL back buffer starts undefined; every target starts black.
+    Clear();
+    if (!hidden) SDL_ShowWindow(window_);
     return true;
 }
 
@@ -31,6 +35,8 @@ bool VideoTarget::OpenOffscreen(std::string& error) {
         return false;
     }
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    rendererName_ = "software";
+    softwareRenderer_ = true;
     if (renderer_ == nullptr) {
         error = std::string("cannot create the software renderer: ") + SDL_GetError();
         Close();
@@ -46,6 +52,8 @@ void VideoTarget::Close() {
     renderer_ = nullptr;
     window_ = nullptr;
     surface_ = nullptr;
+    rendererName_.clear();
+    softwareRenderer_ = false;
 }
 
 int VideoTarget::ReportedRefreshHz() const {

@@ -17,13 +17,19 @@ class VideoTarget {
     ~VideoTarget() { Close(); }
 
     // Window mode; needs SDL's video subsystem. false with the reason in `error`.
-    bool OpenWindow(const char* title, std::string& error);
+    // A hidden window (tests, under the offscreen driver) is never shown.
+    bool OpenWindow(const char* title, std::string& error, bool hidden = false);
     // Headless; needs no video driver at all.
     bool OpenOffscreen(std::string& error);
     void Close();
 
     SDL_Renderer* Renderer() const { return renderer_; }
     SDL_Window* Window() const { return window_; }
+    // SDL's name of the renderer in use ("software", "opengl", ...).
+    const std::string& RendererName() const { return rendererName_; }
+    // Whether the CPU draws every pixel (SDL's software renderer): scaling
+    // and filtering then cost CPU time per pixel.
+    bool SoftwareRenderer() const { return softwareRenderer_; }
     // The display's refresh rate as SDL reports it; 0 when unknown.
     int ReportedRefreshHz() const;
 
@@ -36,4 +42,6 @@ class VideoTarget {
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless target
     SDL_Renderer* renderer_ = nullptr;
+    std::string rendererName_;
+    bool softwareRenderer_ = false;
 };
