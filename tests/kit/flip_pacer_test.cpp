@@ -76,7 +76,7 @@ struct PacingCase {
     std::string name;
     double reportedHz;
     PresentModel present;
-    double slowFrameMs = 0;  // the game's work in flip kSlowFrame
+    double slowFrameMs = 0;  // the game's work in flip kSlowFrame (and early in the calibration)
     bool expectVsync = false;
     double expectedPeriodMs = k60HzMs;
 };
@@ -104,6 +104,11 @@ PacedRun Play(const PacingCase& c) {
         if (flip == 100) run.sleepsAfterWarmUp = -sim.sleeps;
         if (flip >= kCalibrationFlips) {
             sim.now += flip == kSlowFrame && c.slowFrameMs > 0 ? c.slowFrameMs : 1.5;
+        } else if (flip == 5 && !c.expectVsync) {
+            // A start-up hitch early in the calibration (a slow first present,
+            // the process not scheduled) is caught up: its sum does not move.
+            // (Under vsync nothing can catch up: the refreshes decide.)
+            sim.now += std::min(c.slowFrameMs, 100.0);
         }
         pacer.BeforePresent();
         run.issued.push_back(sim.now);

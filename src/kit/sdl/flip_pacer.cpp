@@ -28,6 +28,12 @@ constexpr int kHitsForVsync = 3;
 constexpr int kJudgedWindow = 16;
 constexpr int kMissesToLeaveVsync = 4;
 
+// The first flips after the window opens catch up when late instead of
+// restarting the schedule: the one-off costs of start-up (the first presents,
+// mapping the window, paging code in) fall there, nothing is shown yet, and
+// the game's speed calibration measures exactly these flips.
+constexpr std::uint64_t kStartUpFlips = 30;
+
 // Coarse sleep stops this early (twice the worst late wake-up seen, decaying
 // slowly), then short sleeps finish the wait.
 constexpr double kInitialMarginMs = 1.0;
@@ -71,7 +77,7 @@ void FlipPacer::BeforePresent() {
     }
     trial_ = !vsync_ && flips_ == nextTrialFlip_;
     if (vsync_ || trial_) return;
-    if (now > nextDeadlineMs_ + periodMs_) {
+    if (now > nextDeadlineMs_ + periodMs_ && flips_ >= kStartUpFlips) {
         // More than a period late (a slow frame, a pause, a suspend): start
         // again from now rather than catch up in a burst.
         nextDeadlineMs_ = now;
