@@ -17,10 +17,9 @@ start_xvfb "$display"
 export DISPLAY=$display
 widfile=$(mktemp)
 # Line-buffered, so each frame's line leaves the moment it is written.
-SDL_AUDIODRIVER=dummy stdbuf -oL "$bin" --dump - | "$tool" "$widfile" "$presses" 6000 | tail -1 &
+SDL_AUDIODRIVER=dummy stdbuf -oL "$bin" --dump - | "$tool" "$widfile" "$presses" | tail -1 &
 reader=$!
 wid=$(xdotool search --sync --classname trishot | head -1)
-WID=$wid bash -c "${play_hook%; xdotool keydown*}"  # into stage 1, nothing held
 echo "$wid" >"$widfile"
 wait "$reader" || true
 rm -f "$widfile"

@@ -1,8 +1,10 @@
 # Shared by the window benchmarks (sourced): a private Xvfb on a free display,
 # and the key presses that take the game from the title into stage 1.
 
-# The keys side_by_side.sh uses: Z past the title, C, then Z held (firing).
-play_hook='xdotool keydown --window $WID z; sleep 0.1; xdotool keyup --window $WID z; sleep 0.6; xdotool keydown --window $WID c; sleep 0.1; xdotool keyup --window $WID c; sleep 0.4; xdotool keydown --window $WID z'
+# Into stage 1 and firing, through XTest: Z leaves the title, C the prologue;
+# repeated, since the window maps before the media are loaded. Then Z held.
+tap='sleep 0.15; xdotool keydown K; sleep 0.1; xdotool keyup K'
+play_hook="xdotool windowfocus \$WID; for i in 1 2 3 4 5 6 7 8; do ${tap//K/z}; ${tap//K/c}; done; xdotool keydown z"
 
 measure=/work/shared/tools/measure.sh
 
@@ -37,3 +39,9 @@ start_xvfb() {
 }
 stop_xvfb() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null; xvfb_pid=""; }
 trap stop_xvfb EXIT
+
+# A lock folder of our own: a game already running elsewhere (a player, a test)
+# must not stop the benchmark, nor the benchmark it.
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
+trap 'stop_xvfb; rm -rf "$XDG_RUNTIME_DIR"' EXIT

@@ -4,9 +4,9 @@
  * so it stands for that presented frame. For each press (Down and Up in turn)
  * it counts the presented frames from the press to the first one whose player
  * moved that way, and prints one line per press and the median.
- * usage: trishot --dump - | input_latency WINDOW_ID_FILE PRESSES WARM_UP_MS
+ * It first gets into stage 1 itself (Z on the title, C on the prologue).
+ * usage: trishot --dump - | input_latency WINDOW_ID_FILE PRESSES
  *   WINDOW_ID_FILE  read (while the dump is drained) once it holds the window id
- *   WARM_UP_MS      time to get into play before the first press
  * build: cc -O2 -o input_latency input_latency.c -lX11 -lXtst
  */
 #include <X11/Xlib.h>
@@ -33,6 +33,12 @@ static int player_y(const char *line, double *y) {
     if (!p) return 0;
     *y = atof(p + 4);
     return 1;
+}
+
+/* The scene number in a dump line; -1 when absent. */
+static int scene(const char *line) {
+    const char *p = strstr(line, "\"state\":");
+    return p ? atoi(p + 8) : -1;
 }
 
 static char buf[1 << 16];
@@ -66,8 +72,8 @@ static int cmp(const void *a, const void *b) {
 }
 
 int main(int argc, char **argv) {
-    if (argc < 4) {
-        fprintf(stderr, "usage: %s WINDOW_ID_FILE PRESSES WARM_UP_MS\n", argv[0]);
+    if (argc < 3) {
+        fprintf(stderr, "usage: %s WINDOW_ID_FILE PRESSES\n", argv[0]);
         return 2;
     }
     int presses = atoi(argv[2]);
@@ -75,22 +81,42 @@ int main(int argc, char **argv) {
     if (!d) { fprintf(stderr, "cannot open display\n"); return 1; }
     static char line[1 << 16];
     double when = 0, y = 0, lastY = 0;
-    /* Keep the pipe drained while the game starts and gets into play. */
-    double warmEnd = now_ms() + atof(argv[3]);
+    /* Keep the pipe drained while the game starts. */
     Window win = 0;
-    while (now_ms() < warmEnd || win == 0) {
-        if (next_line(line, sizeof line, &when, 5) < 0) return 1;
-        if (win == 0) {
-            FILE *f = fopen(argv[1], "r");
-            if (f) {
-                unsigned long id = 0;
-                if (fscanf(f, "%lu", &id) == 1) win = (Window)id;
-                fclose(f);
-            }
+    int state = -1;
+    while (win == 0) {
+        if (next_line(line, sizeof line, &when, 20) < 0) return 1;
+        FILE *f = fopen(argv[1], "r");
+        if (f) {
+            unsigned long id = 0;
+            if (fscanf(f, "%lu", &id) == 1) win = (Window)id;
+            fclose(f);
         }
     }
     XSetInputFocus(d, win, RevertToParent, CurrentTime);
     XSync(d, False);
+    /* Into stage 1: Z leaves the title, C the prologue; then a second of play. */
+    const int kTitle = 1, kStage1 = 2, kPrologue = 7;
+    double playing = 0;
+    while (playing == 0 || now_ms() - playing < 1000) {
+        int r = next_line(line, sizeof line, &when, 20);
+        if (r < 0) return 1;
+        if (r == 0) continue;
+        state = scene(line);
+        if (state == kStage1) {
+            if (playing == 0) playing = now_ms();
+            continue;
+        }
+        playing = 0;
+        if (state != kTitle && state != kPrologue) continue;
+        KeyCode key = XKeysymToKeycode(d, state == kTitle ? XK_z : XK_c);
+        XTestFakeKeyEvent(d, key, True, CurrentTime);
+        XSync(d, False);
+        for (double until = now_ms() + 100; now_ms() < until;)
+            if (next_line(line, sizeof line, &when, 5) < 0) return 1;
+        XTestFakeKeyEvent(d, key, False, CurrentTime);
+        XSync(d, False);
+    }
     KeyCode keys[2] = {XKeysymToKeycode(d, XK_Down), XKeysymToKeycode(d, XK_Up)};
     int *frames = calloc((size_t)presses, sizeof *frames);
     int done = 0, misses = 0;
