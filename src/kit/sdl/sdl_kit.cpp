@@ -279,9 +279,10 @@ class SdlKitImpl : public SdlKit {
         ttfInit_ = true;
         if (!audio_.Open(options_.headless, lastError_)) return false;
 
-        images_ = std::make_unique<ImageStore>(video_->Renderer());
-        fonts_ = std::make_unique<FontStore>(video_->Renderer());
-        debug_ = std::make_unique<DebugText>(video_->Renderer());
+        images_ = std::make_unique<ImageStore>(video_->Renderer(), video_->OpaqueTextureFormat(),
+                                               video_->Clearing());
+        fonts_ = std::make_unique<FontStore>(video_->Renderer(), video_->Clearing());
+        debug_ = std::make_unique<DebugText>(video_->Renderer(), video_->Clearing());
         debug_->Append(pendingDebug_.c_str());
         pendingDebug_.clear();
         clock_ = options_.headless ? CreateVirtualClock(options_.refreshHz) : CreateRealClock();

@@ -21,6 +21,7 @@ bool VideoTarget::OpenWindow(const char* title, std::string& error, bool hidden)
     renderer_ = chosen.renderer;
     rendererName_ = chosen.name;
     softwareRenderer_ = chosen.software;
+    clear_ = std::make_unique<DeferredClear>(renderer_, kScreenWidth, kScreenHeight);
     // A GL back buffer starts undefined; every target starts black.
     Clear();
     if (!hidden) SDL_ShowWindow(window_);
@@ -35,17 +36,19 @@ bool VideoTarget::OpenOffscreen(std::string& error) {
         return false;
     }
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    rendererName_ = "software";
-    softwareRenderer_ = true;
     if (renderer_ == nullptr) {
         error = std::string("cannot create the software renderer: ") + SDL_GetError();
         Close();
         return false;
     }
+    rendererName_ = "software";
+    softwareRenderer_ = true;
+    clear_ = std::make_unique<DeferredClear>(renderer_, kScreenWidth, kScreenHeight);
     return true;
 }
 
 void VideoTarget::Close() {
+    clear_.reset();
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
@@ -65,13 +68,22 @@ int VideoTarget::ReportedRefreshHz() const {
 }
 
 void VideoTarget::Clear() {
-    if (renderer_ == nullptr) return;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (clear_) clear_->Request();
+}
+
+Uint32 VideoTarget::OpaqueTextureFormat() const {
+    if (softwareRenderer_) {
+        SDL_Surface* target = surface_;
+        if (target == nullptr && window_ != nullptr) target = SDL_GetWindowSurface(window_);
+        if (target != nullptr) return target->format->format;
+    }
+    return SDL_PIXELFORMAT_ARGB8888;
 }
 
 void VideoTarget::Present() {
-    if (renderer_ != nullptr) SDL_RenderPresent(renderer_);
+    if (renderer_ == nullptr) return;
+    clear_->Flush();
+    SDL_RenderPresent(renderer_);
 }
 
 bool VideoTarget::SavePng(const std::string& path, std::string& error) {
@@ -79,6 +91,7 @@ bool VideoTarget::SavePng(const std::string& path, std::string& error) {
         error = "no drawing target";
         return false;
     }
+    clear_->Flush();
     // Opaque draws may leave alpha below 255 in the target; a screenshot is
     // what the screen shows, so save plain RGB.
     SDL_Surface* shot =

@@ -4,7 +4,10 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
+
+#include "kit/sdl/deferred_clear.h"
 
 inline constexpr int kScreenWidth = 640;
 inline constexpr int kScreenHeight = 480;
@@ -33,7 +36,13 @@ class VideoTarget {
     // The display's refresh rate as SDL reports it; 0 when unknown.
     int ReportedRefreshHz() const;
 
+    // Clear waits for the frame's first draws (see DeferredClear), which every
+    // drawing part reports to Clearing().
     void Clear();
+    DeferredClear* Clearing() { return clear_.get(); }
+    // The texture format an opaque picture is drawn from fastest: the window
+    // surface's own for the software renderer (no conversion per draw).
+    Uint32 OpaqueTextureFormat() const;
     void Present();
     // What has been drawn since the last present, as a PNG.
     bool SavePng(const std::string& path, std::string& error);
@@ -42,6 +51,7 @@ class VideoTarget {
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless target
     SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<DeferredClear> clear_;
     std::string rendererName_;
     bool softwareRenderer_ = false;
 };
