@@ -81,6 +81,10 @@ struct PacingCase {
     double expectedPeriodMs = k60HzMs;
 };
 
+void PrintTo(const PacingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 constexpr int kFlips = 1200;
 constexpr int kSlowFrame = 200;
 constexpr int kCalibrationFlips = 29;
@@ -161,7 +165,6 @@ TEST_P(FlipPacerTable, PresentsComeAtTheRefreshPeriodWithNoBurstAfterAHitch) {
 
 TEST_P(FlipPacerTable, StartUpCalibrationSeesTheRefreshPeriod) {
     const PacingCase& c = GetParam();
-    if (c.expectedPeriodMs != k60HzMs) GTEST_SKIP() << "the calibration is judged at 60 Hz";
     const PacedRun run = Play(c);
     // As the game measures it: whole milliseconds, 29 flips, divided by 30.
     const double sum =

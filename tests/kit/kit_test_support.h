@@ -66,6 +66,9 @@ struct KitRenderer {
     const char* renderDriver;
 };
 const std::vector<KitRenderer>& KitRenderers();
+inline void PrintTo(const KitRenderer& renderer, std::ostream* out) {
+    *out << renderer.name;
+}
 std::string KitRendererName(const ::testing::TestParamInfo<KitRenderer>& info);
 
 // A started headless kit whose media folder is a temporary directory. With a
