@@ -10,6 +10,23 @@
 #include <filesystem>
 #include <fstream>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define TRISHOT_LSAN 1
+#endif
+
+GlDriverLeaksIgnored::GlDriverLeaksIgnored() {
+#ifdef TRISHOT_LSAN
+    __lsan_disable();
+#endif
+}
+
+GlDriverLeaksIgnored::~GlDriverLeaksIgnored() {
+#ifdef TRISHOT_LSAN
+    __lsan_enable();
+#endif
+}
+
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "trishot-kit-XXXXXX").string();
     char* made = mkdtemp(pattern.data());
@@ -140,7 +157,14 @@ HeadlessKit::HeadlessKit(SdlKitOptions options, const KitRenderer* renderer) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, renderer->renderDriver);
     }
     kit_ = CreateSdlKit(options);
-    const bool started = kit_->InitializeKit() == 0;
+    bool started = false;
+    gl_ = window && std::string(renderer->renderDriver).rfind("opengl", 0) == 0;
+    if (gl_) {
+        const GlDriverLeaksIgnored driverLeaks;
+        started = kit_->InitializeKit() == 0;
+    } else {
+        started = kit_->InitializeKit() == 0;
+    }
     if (window) SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     if (!started) {
         ADD_FAILURE() << "headless kit did not start: " << kit_->LastError();
@@ -152,7 +176,12 @@ HeadlessKit::HeadlessKit(SdlKitOptions options, const KitRenderer* renderer) {
 }
 
 HeadlessKit::~HeadlessKit() {
-    kit_->FinalizeKit();
+    if (gl_) {
+        const GlDriverLeaksIgnored driverLeaks;  // the driver also allocates while shutting down
+        kit_->FinalizeKit();
+    } else {
+        kit_->FinalizeKit();
+    }
 }
 
 Frame HeadlessKit::ReadFrame() {

@@ -58,6 +58,17 @@ class Frame {
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface_;
 };
 
+// While alive, allocations are not leak-checked (LeakSanitizer builds only).
+// For making GL renderers: Mesa's driver keeps allocations it never frees and
+// is unloaded before the leak check, so the stacks cannot even be named.
+class GlDriverLeaksIgnored {
+  public:
+    GlDriverLeaksIgnored();
+    ~GlDriverLeaksIgnored();
+    GlDriverLeaksIgnored(const GlDriverLeaksIgnored&) = delete;
+    GlDriverLeaksIgnored& operator=(const GlDriverLeaksIgnored&) = delete;
+};
+
 // A drawing target the kit may choose; the pixel tests run on each.
 struct KitRenderer {
     const char* name;
@@ -91,6 +102,7 @@ class HeadlessKit {
     TempDir media_;
     std::unique_ptr<SdlKit> kit_;
     std::string unavailable_;
+    bool gl_ = false;
 };
 
 // Skips the test when its renderer cannot be made on this machine.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kit/sdl/video.h"
+#include "kit_test_support.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ class WindowRenderer : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
     void TearDown() override {
+        const GlDriverLeaksIgnored driverLeaks;
         video.Close();
         SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -54,6 +56,7 @@ TEST_F(WindowRenderer, AnAcceleratedRendererOnACpuRasteriserIsRefused) {
     if (HasGpuDevice()) GTEST_SKIP() << "this machine has a GPU device";
     SDL_Window* window = SDL_CreateWindow("test", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
+    const GlDriverLeaksIgnored driverLeaks;
     SDL_Renderer* renderer = CreateHardwareRenderer(window);
     EXPECT_EQ(renderer, nullptr);
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
@@ -62,7 +65,10 @@ TEST_F(WindowRenderer, AnAcceleratedRendererOnACpuRasteriserIsRefused) {
 
 TEST_F(WindowRenderer, TheRenderDriverHintStillChooses) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
-    ASSERT_TRUE(video.OpenWindow("test", error, true)) << error;
+    {
+        const GlDriverLeaksIgnored driverLeaks;
+        ASSERT_TRUE(video.OpenWindow("test", error, true)) << error;
+    }
     if (video.RendererName() != "opengles2") GTEST_SKIP() << "no opengles2 here";
     EXPECT_FALSE(video.SoftwareRenderer());
 }
