@@ -7,6 +7,7 @@ trishot_packages=(
   libcli11-dev nlohmann-json3-dev libsimpleini-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils openbox libx11-dev
+  libgl1 libegl1 libgl1-mesa-dri
   desktop-file-utils appstream man-db groff-base dpkg-dev file lintian
   python3
 )

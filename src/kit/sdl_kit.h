@@ -74,6 +74,10 @@ struct SdlKitOptions {
     int headlessOutputScale = 1;
     // Window mode: holding Tab presents only every fourth flip (watching a replay at 4x).
     bool tabFastForward = false;
+    // Headless only: draw into a hidden window of the current video driver
+    // (offscreen), on the renderer a real window would get, instead of the
+    // offscreen surface; the kit's tests read every renderer back this way.
+    bool headlessHiddenWindow = false;
 };
 
 class SdlKit : public KitBackend {
@@ -86,6 +90,9 @@ class SdlKit : public KitBackend {
     virtual bool SaveOutputPng(const std::string& path) = 0;
     // Why the last failing operation (InitializeKit above all) failed.
     virtual std::string LastError() const = 0;
+    // SDL's name of the renderer drawing the frames ("software", "opengl"...);
+    // empty before the kit starts.
+    virtual std::string RendererName() const = 0;
 };
 
 std::unique_ptr<SdlKit> CreateSdlKit(const SdlKitOptions& options);

@@ -10,8 +10,11 @@ namespace {
 constexpr std::uint32_t kHalfRed = 0x80FF0000u;
 constexpr std::uint32_t kClearBlack = 0x00000000u;
 
-class KitImages : public ::testing::Test {
+// Every case runs on each drawing target the kit may choose.
+class KitImages : public ::testing::TestWithParam<KitRenderer> {
   protected:
+    void SetUp() override { SKIP_IF_RENDERER_UNAVAILABLE(kit); }
+
     // A white opaque backdrop under the area the test draws on.
     void PaintBackdrop(int x, int y, int w, int h) {
         WriteBmp(kit.Media().File("white.bmp"), w, h, [](int, int) { return kWhite; });
@@ -20,10 +23,10 @@ class KitImages : public ::testing::Test {
         ASSERT_EQ(kit->DrawImage(x, y, white, 0), 0);
     }
 
-    HeadlessKit kit;
+    HeadlessKit kit{GetParam()};
 };
 
-TEST_F(KitImages, TransparentDrawSkipsBlackAndBlendsAlphaWhileOpaqueDrawCoversEverything) {
+TEST_P(KitImages, TransparentDrawSkipsBlackAndBlendsAlphaWhileOpaqueDrawCoversEverything) {
     // Row: opaque black, half-transparent red, opaque green, fully transparent black.
     const std::uint32_t row[] = {kOpaqueBlack, kHalfRed, kGreen, kClearBlack};
     WritePng(kit.Media().File("row.png"), 4, 1, [&](int x, int) { return row[x]; });
@@ -44,7 +47,7 @@ TEST_F(KitImages, TransparentDrawSkipsBlackAndBlendsAlphaWhileOpaqueDrawCoversEv
     EXPECT_EQ(frame.At(3, 5), 0x000000u);
 }
 
-TEST_F(KitImages, BmpBlackIsSkippedOnlyWhenTransparent) {
+TEST_P(KitImages, BmpBlackIsSkippedOnlyWhenTransparent) {
     WriteBmp(kit.Media().File("dots.bmp"), 2, 1,
              [](int x, int) { return x == 0 ? kOpaqueBlack : kBlue; });
     PaintBackdrop(0, 0, 10, 10);
@@ -64,7 +67,7 @@ std::uint32_t Quadrant(int x, int y) {
     return colours[y / 4][x / 4];
 }
 
-TEST_F(KitImages, CutImageTakesItsRegionClippedToTheSource) {
+TEST_P(KitImages, CutImageTakesItsRegionClippedToTheSource) {
     WritePng(kit.Media().File("quads.png"), 8, 8, Quadrant);
     const int whole = kit->LoadImageFile("media\\quads.png");
     ASSERT_GE(whole, 0);
@@ -93,7 +96,7 @@ TEST_F(KitImages, CutImageTakesItsRegionClippedToTheSource) {
     EXPECT_EQ(frame.At(302, 100), 0x000000u);
 }
 
-TEST_F(KitImages, StripCellsRunLeftToRightThenTopToBottom) {
+TEST_P(KitImages, StripCellsRunLeftToRightThenTopToBottom) {
     // Three columns, two rows of 4x4 cells, each its own colour.
     const std::uint32_t cells[] = {0xFF100000u, 0xFF200000u, 0xFF300000u,
                                    0xFF400000u, 0xFF500000u, 0xFF600000u};
@@ -114,7 +117,7 @@ TEST_F(KitImages, StripCellsRunLeftToRightThenTopToBottom) {
     EXPECT_EQ(kit->LoadImageStrip("media\\strip.png", 6, 3, 2, 5, 4, tooLarge), -1);
 }
 
-TEST_F(KitImages, RotatedDrawTurnsClockwiseAboutTheCentreAndScales) {
+TEST_P(KitImages, RotatedDrawTurnsClockwiseAboutTheCentreAndScales) {
     // 20x10: red left half, blue right half.
     WritePng(kit.Media().File("bar.png"), 20, 10, [](int x, int) { return x < 10 ? kRed : kBlue; });
     const int bar = kit->LoadImageFile("media\\bar.png");
@@ -135,7 +138,7 @@ TEST_F(KitImages, RotatedDrawTurnsClockwiseAboutTheCentreAndScales) {
     EXPECT_EQ(frame.At(300, 111), 0u);
 }
 
-TEST_F(KitImages, BrightnessTintsLaterDrawsUntilChanged) {
+TEST_P(KitImages, BrightnessTintsLaterDrawsUntilChanged) {
     WritePng(kit.Media().File("white.png"), 2, 2, [](int, int) { return kWhite; });
     const int white = kit->LoadImageFile("media\\white.png");
     ASSERT_GE(white, 0);
@@ -153,7 +156,7 @@ TEST_F(KitImages, BrightnessTintsLaterDrawsUntilChanged) {
     EXPECT_EQ(frame.At(30, 0), 0xFFFFFFu);
 }
 
-TEST_F(KitImages, FailedLoadsGiveMinusOneAndRecordTheGamePath) {
+TEST_P(KitImages, FailedLoadsGiveMinusOneAndRecordTheGamePath) {
     WriteBytes(kit.Media().File("broken.png"), "this is not a picture");
     WritePng(kit.Media().File("good.png"), 1, 1, [](int, int) { return kWhite; });
     struct Case {
@@ -175,7 +178,7 @@ TEST_F(KitImages, FailedLoadsGiveMinusOneAndRecordTheGamePath) {
     EXPECT_GE(kit->LoadImageFile("media\\good.png"), 0);
 }
 
-TEST_F(KitImages, ClearScreenFillsBlackAndScreenshotIsTheWholeBackBuffer) {
+TEST_P(KitImages, ClearScreenFillsBlackAndScreenshotIsTheWholeBackBuffer) {
     PaintBackdrop(0, 0, 640, 480);
     kit->ClearScreen();
     Frame frame = kit.ReadFrame();
@@ -185,5 +188,8 @@ TEST_F(KitImages, ClearScreenFillsBlackAndScreenshotIsTheWholeBackBuffer) {
     EXPECT_EQ(frame.At(639, 479), 0u);
     EXPECT_EQ(kit->SetDrawTarget(kDrawTargetBack), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, KitImages, ::testing::ValuesIn(KitRenderers()),
+                         KitRendererName);
 
 }  // namespace

@@ -10,6 +10,23 @@
 #include <filesystem>
 #include <fstream>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define TRISHOT_LSAN 1
+#endif
+
+GlDriverLeaksIgnored::GlDriverLeaksIgnored() {
+#ifdef TRISHOT_LSAN
+    __lsan_disable();
+#endif
+}
+
+GlDriverLeaksIgnored::~GlDriverLeaksIgnored() {
+#ifdef TRISHOT_LSAN
+    __lsan_enable();
+#endif
+}
+
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "trishot-kit-XXXXXX").string();
     char* made = mkdtemp(pattern.data());
@@ -132,25 +149,66 @@ SDL_Surface* LoadArgb(const std::string& path) {
 
 }  // namespace
 
-HeadlessKit::HeadlessKit(SdlKitOptions options) {
+const std::vector<KitRenderer>& KitRenderers() {
+    static const std::vector<KitRenderer> renderers = {
+        {"OffscreenSurface", nullptr},
+        // What a window gets where GL is only a CPU rasteriser.
+        {"SoftwareWindowSurface", "software"},
+        // What a window gets on hardware.
+        {"OpenGl", "opengl"},
+        {"OpenGlEs2", "opengles2"},
+    };
+    return renderers;
+}
+
+std::string KitRendererName(const ::testing::TestParamInfo<KitRenderer>& info) {
+    return info.param.name;
+}
+
+HeadlessKit::HeadlessKit(SdlKitOptions options, const KitRenderer* renderer) {
     options.headless = true;
-    options.headlessOutputScale = TestOutputScale();
     options.mediaDirs = {media_.Path()};
+    const bool window = renderer != nullptr && renderer->renderDriver != nullptr;
+    // The presenter's scales are checked on the offscreen surface only.
+    outputScale_ = window ? 1 : TestOutputScale();
+    options.headlessOutputScale = outputScale_;
+    if (window) {
+        options.headlessHiddenWindow = true;
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, renderer->renderDriver);
+    }
     kit_ = CreateSdlKit(options);
-    if (kit_->InitializeKit() != 0) {
+    bool started = false;
+    gl_ = window && std::string(renderer->renderDriver).rfind("opengl", 0) == 0;
+    if (gl_) {
+        const GlDriverLeaksIgnored driverLeaks;
+        started = kit_->InitializeKit() == 0;
+    } else {
+        started = kit_->InitializeKit() == 0;
+    }
+    if (window) SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    if (!started) {
         ADD_FAILURE() << "headless kit did not start: " << kit_->LastError();
+    } else if (window && kit_->RendererName() != renderer->renderDriver) {
+        // SDL fell back to another driver: this one cannot run here.
+        unavailable_ = std::string("render driver ") + renderer->renderDriver +
+                       " is not available here (got " + kit_->RendererName() + ")";
     }
 }
 
 HeadlessKit::~HeadlessKit() {
-    kit_->FinalizeKit();
+    if (gl_) {
+        const GlDriverLeaksIgnored driverLeaks;  // the driver also allocates while shutting down
+        kit_->FinalizeKit();
+    } else {
+        kit_->FinalizeKit();
+    }
 }
 
 Frame HeadlessKit::ReadFrame() {
     const std::string path = media_.File("frame.png");
     EXPECT_TRUE(kit_->SaveScreenshot(path)) << kit_->LastError();
     Frame canvas(LoadArgb(path));
-    const int scale = TestOutputScale();
+    const int scale = outputScale_;
     if (scale == 1) return canvas;
     const std::string shown = media_.File("output.png");
     EXPECT_TRUE(kit_->SaveOutputPng(shown)) << kit_->LastError();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
@@ -57,13 +58,43 @@ class Frame {
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface_;
 };
 
-// A started headless kit whose media folder is a temporary directory. It draws
-// through the window's presenter at TRISHOT_TEST_OUTPUT_SCALE times the canvas
-// when that is set (the pixel tests run at 1, 2 and 3), and ReadFrame reads
-// what the presenter shows, each canvas pixel checked to be a sharp block.
+// While alive, allocations are not leak-checked (LeakSanitizer builds only).
+// For making GL renderers: Mesa's driver keeps allocations it never frees and
+// is unloaded before the leak check, so the stacks cannot even be named.
+class GlDriverLeaksIgnored {
+  public:
+    GlDriverLeaksIgnored();
+    ~GlDriverLeaksIgnored();
+    GlDriverLeaksIgnored(const GlDriverLeaksIgnored&) = delete;
+    GlDriverLeaksIgnored& operator=(const GlDriverLeaksIgnored&) = delete;
+};
+
+// A drawing target the kit may choose; the pixel tests run on each.
+struct KitRenderer {
+    const char* name;
+    // null: the headless offscreen surface; otherwise a hidden window (the
+    // tests run under the offscreen video driver) on this SDL render driver.
+    const char* renderDriver;
+};
+const std::vector<KitRenderer>& KitRenderers();
+inline void PrintTo(const KitRenderer& renderer, std::ostream* out) {
+    *out << renderer.name;
+}
+std::string KitRendererName(const ::testing::TestParamInfo<KitRenderer>& info);
+
+// A started headless kit whose media folder is a temporary directory. With a
+// renderer whose driver cannot be made here, the test is skipped. On the
+// offscreen surface it draws through the window's presenter at
+// TRISHOT_TEST_OUTPUT_SCALE times the canvas when that is set (the pixel tests
+// run at 1, 2 and 3), and ReadFrame reads what the presenter shows, each canvas
+// pixel checked to be a sharp block.
 class HeadlessKit {
   public:
-    explicit HeadlessKit(SdlKitOptions options = {});
+    explicit HeadlessKit(SdlKitOptions options = {}, const KitRenderer* renderer = nullptr);
+    HeadlessKit(const KitRenderer& renderer) : HeadlessKit(SdlKitOptions{}, &renderer) {}
+    // Whether the requested renderer could not be made (the test should skip).
+    bool Unavailable() const { return !unavailable_.empty(); }
+    const std::string& UnavailableReason() const { return unavailable_; }
     ~HeadlessKit();
 
     SdlKit& operator*() { return *kit_; }
@@ -74,7 +105,14 @@ class HeadlessKit {
   private:
     TempDir media_;
     std::unique_ptr<SdlKit> kit_;
+    std::string unavailable_;
+    bool gl_ = false;
+    int outputScale_ = 1;  // the presenter's output, in canvas sizes
 };
+
+// Skips the test when its renderer cannot be made on this machine.
+#define SKIP_IF_RENDERER_UNAVAILABLE(kit) \
+    if ((kit).Unavailable()) GTEST_SKIP() << (kit).UnavailableReason()
 
 // Approximate colour comparison (blending rounds).
 bool Near(std::uint32_t rgb, std::uint32_t expected, int tolerance = 3);

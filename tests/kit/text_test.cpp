@@ -47,8 +47,15 @@ TEST(KitText, WidthCountsTheGivenBytesAndGrowsWithSize) {
     EXPECT_EQ(kit->GetTextWidthWithFont("X", 1, 99, 0), -1);
 }
 
-TEST(KitText, OutlinedTextHasItsEdgeColourAroundTheFill) {
-    HeadlessKit kit;
+// The cases that read pixels back run on each drawing target the kit may choose.
+class KitTextPixels : public ::testing::TestWithParam<KitRenderer> {
+  protected:
+    void SetUp() override { SKIP_IF_RENDERER_UNAVAILABLE(kit); }
+
+    HeadlessKit kit{GetParam()};
+};
+
+TEST_P(KitTextPixels, OutlinedTextHasItsEdgeColourAroundTheFill) {
     const int outlined = kit->CreateFontToHandle(nullptr, 32, 9, 1, -1, -1, 0, -1, -1);
     const int plain = kit->CreateFontToHandle(nullptr, 32, 9, 0, -1, -1, 0, -1, -1);
     ASSERT_GE(outlined, 0);
@@ -100,8 +107,7 @@ TEST(KitText, NoMoreThanFortyFonts) {
     EXPECT_EQ(kit->CreateFontToHandle(nullptr, 12, -1, -1, -1, -1, 0, -1, -1), -1);
 }
 
-TEST(KitText, DebugPrintStaysOnEveryLaterFrame) {
-    HeadlessKit kit;
+TEST_P(KitTextPixels, DebugPrintStaysOnEveryLaterFrame) {
     EXPECT_EQ(FindColour(kit.ReadFrame(), 0xFFFFFF, 0, 0, 300, 40).count, 0);
     kit->PrintDebugText("HarfMode");
     kit->PrintDebugText("HarfMode");
@@ -118,6 +124,9 @@ TEST(KitText, DebugPrintStaysOnEveryLaterFrame) {
     const Box twoLines = FindColour(kit.ReadFrame(), 0xFFFFFF, 0, 0, 640, 60);
     EXPECT_GT(twoLines.bottom, 20);
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, KitTextPixels, ::testing::ValuesIn(KitRenderers()),
+                         KitRendererName);
 
 TEST(KitStart, WindowModeRefusesADisplaylessVideoDriver) {
     // The tests run with SDL_VIDEODRIVER=offscreen.

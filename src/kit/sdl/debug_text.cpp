@@ -48,6 +48,7 @@ void DebugText::Rebuild() {
 void DebugText::Draw() {
     if (text_.empty()) return;
     if (dirty_) Rebuild();
+    if (clear_ != nullptr) clear_->Flush();
     int y = 0;
     for (SDL_Texture* line : lines_) {
         if (line != nullptr) {

@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "kit/sdl/deferred_clear.h"
+
 class DebugText {
   public:
-    explicit DebugText(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // Draws are reported to `clear` when given.
+    explicit DebugText(SDL_Renderer* renderer, DeferredClear* clear = nullptr)
+        : renderer_(renderer), clear_(clear) {}
     DebugText(const DebugText&) = delete;
     DebugText& operator=(const DebugText&) = delete;
     ~DebugText() { Clear(); }
@@ -25,6 +29,7 @@ class DebugText {
     void Rebuild();
 
     SDL_Renderer* renderer_;
+    DeferredClear* clear_;
     TTF_Font* font_ = nullptr;
     std::string text_;
     bool dirty_ = false;

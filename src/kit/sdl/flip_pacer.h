@@ -1,28 +1,55 @@
-// Holds window-mode flips to the display rate where vsync does not block
-// (Xvfb, offscreen, drivers that ignore it), so the game never spins and the
-// start-up calibration never measures near-zero intervals.
+// Paces window flips to the display's refresh where vsync does not (Xvfb,
+// drivers that ignore it, SDL's own fixed-delay stand-in), so the game never
+// spins, never bursts and its start-up calibration sees steady intervals.
+// Pure logic over an injected clock and sleep; WindowFlipPacer feeds it SDL.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+
+struct PacerClock {
+    std::function<double()> nowMs;           // monotonic milliseconds
+    std::function<void(double ms)> sleepMs;  // may wake late, never early
+};
 
 class FlipPacer {
   public:
-    // refreshHz <= 0 (SDL often reports 0) means 60.
-    explicit FlipPacer(int refreshHz);
+    // refreshHz <= 0 (unknown) means 60.
+    FlipPacer(PacerClock clock, double refreshHz);
 
-    // Around each present: measures how long the present itself blocked and,
-    // when presents do not block, sleeps until the next deadline.
+    // Follows the display the window is on; a new rate restarts the schedule.
+    void SetRefreshHz(double refreshHz);
+
+    // Around each present. Before: waits for this flip's deadline unless vsync
+    // paces the presents. After: notes when the present returned.
     void BeforePresent();
     void AfterPresent();
 
-    // Whether presents currently look vsync-blocked.
-    bool VsyncBlocks() const;
+    // Whether recent presents came at the refresh period on their own.
+    bool VsyncInEffect() const { return vsync_; }
+    double PeriodMs() const { return periodMs_; }
 
   private:
-    double NowMs() const;
+    void SleepUntil(double deadline);
+    // Judge the interval between two present returns (-1: no earlier one).
+    void JudgeTrial(double intervalMs);
+    void JudgeUnderVsync(double intervalMs);
+    // Whether the interval is the period to within the tolerance; `multiples`
+    // also accepts whole multiples (frames that missed a refresh).
+    bool AtPeriod(double intervalMs, bool multiples) const;
 
-    double intervalMs_;
-    double presentStartMs_ = 0;
-    double averageBlockMs_ = 0;  // running average of time spent inside present
-    double nextDeadlineMs_ = -1;
+    PacerClock clock_;
+    double periodMs_;
+    bool started_ = false;
+    double nextDeadlineMs_ = 0;
+    double lastReturnMs_ = -1;
+    double marginMs_;
+
+    bool vsync_ = false;
+    std::uint64_t flips_ = 0;
+    bool trial_ = false;
+    std::uint64_t nextTrialFlip_;
+    int trialsDone_ = 0;
+    int trialHits_ = 0;
+    std::uint32_t recentMisses_ = 0;  // one bit per judged flip under vsync, newest lowest
 };

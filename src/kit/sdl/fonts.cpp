@@ -110,6 +110,7 @@ bool FontStore::Draw(int x, int y, const char* text, std::uint32_t colour, int f
                      std::uint32_t edgeColour, DrawTint tint) {
     if (font < 0 || font >= static_cast<int>(fonts_.size()) || text == nullptr) return false;
     const Font& f = fonts_[font];
+    if (clear_ != nullptr) clear_->Flush();
     const Rendered& rendered =
         Render(Key{font, text, colour & 0xFFFFFFu, f.outline ? edgeColour & 0xFFFFFFu : 0u});
     auto put = [&](SDL_Texture* texture, int px, int py) {

@@ -27,7 +27,9 @@ struct FontRequest {
 
 class FontStore {
   public:
-    explicit FontStore(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // Draws are reported to `clear` when given.
+    explicit FontStore(SDL_Renderer* renderer, DeferredClear* clear = nullptr)
+        : renderer_(renderer), clear_(clear) {}
     FontStore(const FontStore&) = delete;
     FontStore& operator=(const FontStore&) = delete;
     ~FontStore() { Clear(); }
@@ -60,6 +62,7 @@ class FontStore {
     void ClearCache();
 
     SDL_Renderer* renderer_;
+    DeferredClear* clear_;
     std::vector<Font> fonts_;
     std::map<Key, Rendered> cache_;
 };

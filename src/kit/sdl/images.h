@@ -9,16 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "kit/sdl/deferred_clear.h"
+
 struct DrawTint {
     Uint8 r = 255, g = 255, b = 255;
 };
 
 class ImageStore {
   public:
-    // Decodes a file into a keyed ARGB surface the caller frees; nullptr when it fails.
-    using Decoder = std::function<SDL_Surface*(const std::string& file)>;
-
-    explicit ImageStore(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // Fully opaque pictures are kept in `opaqueFormat` and always drawn
+    // unblended (the same pixels, no per-pixel blend or conversion); draws are
+    // reported to `clear` when given.
+    explicit ImageStore(SDL_Renderer* renderer, Uint32 opaqueFormat = SDL_PIXELFORMAT_ARGB8888,
+                        DeferredClear* clear = nullptr)
+        : renderer_(renderer), opaqueFormat_(opaqueFormat), clear_(clear) {}
     ImageStore(const ImageStore&) = delete;
     ImageStore& operator=(const ImageStore&) = delete;
     ~ImageStore() { Clear(); }
@@ -52,13 +56,21 @@ class ImageStore {
         SDL_Rect source;
     };
 
+    struct Texture {
+        SDL_Texture* texture;
+        bool opaque;  // no pixel of it is transparent
+    };
+
     // The file as a texture; its index or -1.
     int LoadTexture(const std::string& file, int& w, int& h);
-    SDL_Texture* Prepare(const Handle& handle, bool transparent, DrawTint tint) const;
+    SDL_Texture* Prepare(const Handle& handle, bool blend, DrawTint tint) const;
 
     SDL_Renderer* renderer_;
     Decoder decoder_;
     std::vector<SDL_Texture*> textures_;
+    Uint32 opaqueFormat_;
+    DeferredClear* clear_;
+    std::vector<Texture> textures_;
     std::vector<Handle> handles_;
 };
 
@@ -67,3 +79,6 @@ class ImageStore {
 SDL_Surface* ToKeyedArgb(SDL_Surface* loaded);
 // A PNG or BMP file as such a surface; nullptr when it cannot be read. Safe on any thread.
 SDL_Surface* LoadKeyedArgb(const std::string& file);
+
+// Whether every pixel of an ARGB8888 surface has full alpha.
+bool AllOpaque(SDL_Surface* argb);

@@ -18,7 +18,6 @@
 #include "kit/sdl/debug_text.h"
 #include "kit/sdl/draw_gate.h"
 #include "kit/sdl/fast_forward.h"
-#include "kit/sdl/flip_pacer.h"
 #include "kit/sdl/fonts.h"
 #include "kit/sdl/images.h"
 #include "kit/sdl/input.h"
@@ -32,6 +31,7 @@
 #include "kit/sdl/window_icon.h"
 #include "kit/sdl/window_modes.h"
 #include "kit/sdl/window_size.h"
+#include "kit/sdl/window_flip_pacer.h"
 #include "kit/sdl/window_loss.h"
 #include "kit/sdl/window_state.h"
 
@@ -125,6 +125,7 @@ class SdlKitImpl : public SdlKit {
             if (!fastForward_.SkipPresent()) {
                 if (pacer_) pacer_->BeforePresent();
                 if (presenter_) {
+                    video_->FlushClear();
                     presenter_->Present(false);
                 } else {
                     video_->Present();
@@ -265,10 +266,12 @@ class SdlKitImpl : public SdlKit {
     bool SaveOutputPng(const std::string& path) override {
         if (!presenter_) return SaveScreenshot(path);
         DrawOverlay();
+        video_->FlushClear();
         return presenter_->SaveOutputPng(path, lastError_);
     }
 
     std::string LastError() const override { return lastError_; }
+    std::string RendererName() const override { return video_ ? video_->RendererName() : ""; }
 
   private:
     bool InitSubsystem(Uint32 flags, const char* what) {
@@ -282,6 +285,11 @@ class SdlKitImpl : public SdlKit {
 
     bool StartVideo() {
         video_ = std::make_unique<VideoTarget>();
+        if (options_.headless && options_.headlessHiddenWindow) {
+            return InitSubsystem(SDL_INIT_VIDEO, "video") &&
+                   video_->OpenWindow(kWindowTitle, kScreenWidth, kScreenHeight, false, lastError_,
+                                      true);
+        }
         if (options_.headless) {
             const int scale = std::max(1, options_.headlessOutputScale);
             if (!video_->OpenOffscreen(lastError_, scale)) return false;
@@ -301,7 +309,7 @@ class SdlKitImpl : public SdlKit {
         if (!OpenPresenter()) return false;
         modes_ = std::make_unique<WindowModes>(video_->Window(), start, options_.windowChanged);
         windowLoss_.Start(video_->Window());
-        pacer_ = std::make_unique<FlipPacer>(video_->ReportedRefreshHz());
+        pacer_ = std::make_unique<WindowFlipPacer>(*video_);
         // A controller is welcome but not needed.
         if (InitSubsystem(SDL_INIT_GAMECONTROLLER, "game controllers")) {
             AddControllerMappings();
@@ -330,10 +338,11 @@ class SdlKitImpl : public SdlKit {
         if (!audio_.Open(options_.headless, lastError_)) return false;
         audio_.SetVolumes(options_.musicVolume, options_.effectsVolume);
 
-        images_ = std::make_unique<ImageStore>(video_->Renderer());
+        images_ = std::make_unique<ImageStore>(video_->Renderer(), video_->OpaqueTextureFormat(),
+                                               video_->Clearing());
         images_->SetDecoder([this](const std::string& file) { return preloader_.Take(file); });
-        fonts_ = std::make_unique<FontStore>(video_->Renderer());
-        debug_ = std::make_unique<DebugText>(video_->Renderer());
+        fonts_ = std::make_unique<FontStore>(video_->Renderer(), video_->Clearing());
+        debug_ = std::make_unique<DebugText>(video_->Renderer(), video_->Clearing());
         debug_->Append(pendingDebug_.c_str());
         pendingDebug_.clear();
         clock_ = options_.headless ? CreateVirtualClock(options_.refreshHz) : CreateRealClock();
@@ -495,7 +504,7 @@ class SdlKitImpl : public SdlKit {
     std::unique_ptr<Presenter> presenter_;
     std::unique_ptr<WindowModes> modes_;
     bool redraw_ = false;
-    std::unique_ptr<FlipPacer> pacer_;
+    std::unique_ptr<WindowFlipPacer> pacer_;
     std::unique_ptr<KitClock> clock_;
     MediaPreloader preloader_;
     std::unique_ptr<ImageStore> images_;

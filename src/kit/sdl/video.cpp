@@ -1,10 +1,13 @@
 #include "kit/sdl/video.h"
 
 #include "kit/sdl/png_file.h"
+#include "kit/sdl/renderer_choice.h"
 
 bool VideoTarget::OpenWindow(const char* title, int width, int height, bool fullscreen,
-                             std::string& error) {
-    const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                             std::string& error, bool hidden) {
+    // Hidden until its renderer is attached: a GL renderer makes SDL re-create
+    // the window, which would otherwise be mapped twice.
+    const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                flags);
@@ -12,17 +15,18 @@ bool VideoTarget::OpenWindow(const char* title, int width, int height, bool full
         error = std::string("cannot create the window: ") + SDL_GetError();
         return false;
     }
-    renderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (renderer_ == nullptr) {
-        renderer_ =
-            SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
-    }
-    if (renderer_ == nullptr) {
-        error = std::string("cannot create a renderer: ") + SDL_GetError();
+    const ChosenRenderer chosen = ChooseWindowRenderer(window_, error);
+    if (chosen.renderer == nullptr) {
         Close();
         return false;
     }
+    renderer_ = chosen.renderer;
+    rendererName_ = chosen.name;
+    softwareRenderer_ = chosen.software;
+    clear_ = std::make_unique<DeferredClear>(renderer_, kScreenWidth, kScreenHeight);
+    // A GL back buffer starts undefined; every target starts black.
+    Clear();
+    if (!hidden) SDL_ShowWindow(window_);
     return true;
 }
 
@@ -39,16 +43,22 @@ bool VideoTarget::OpenOffscreen(std::string& error, int outputScale) {
         Close();
         return false;
     }
+    rendererName_ = "software";
+    softwareRenderer_ = true;
+    clear_ = std::make_unique<DeferredClear>(renderer_, kScreenWidth, kScreenHeight);
     return true;
 }
 
 void VideoTarget::Close() {
+    clear_.reset();
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
     renderer_ = nullptr;
     window_ = nullptr;
     surface_ = nullptr;
+    rendererName_.clear();
+    softwareRenderer_ = false;
 }
 
 int VideoTarget::ReportedRefreshHz() const {
@@ -60,13 +70,26 @@ int VideoTarget::ReportedRefreshHz() const {
 }
 
 void VideoTarget::Clear() {
-    if (renderer_ == nullptr) return;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (clear_) clear_->Request();
+}
+
+Uint32 VideoTarget::OpaqueTextureFormat() const {
+    if (softwareRenderer_) {
+        SDL_Surface* target = surface_;
+        if (target == nullptr && window_ != nullptr) target = SDL_GetWindowSurface(window_);
+        if (target != nullptr) return target->format->format;
+    }
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
+void VideoTarget::FlushClear() {
+    if (clear_) clear_->Flush();
 }
 
 void VideoTarget::Present() {
-    if (renderer_ != nullptr) SDL_RenderPresent(renderer_);
+    if (renderer_ == nullptr) return;
+    clear_->Flush();
+    SDL_RenderPresent(renderer_);
 }
 
 bool VideoTarget::SavePng(const std::string& path, std::string& error) {
@@ -74,6 +97,7 @@ bool VideoTarget::SavePng(const std::string& path, std::string& error) {
         error = "no drawing target";
         return false;
     }
+    clear_->Flush();
     // Opaque draws may leave alpha below 255 in the target; a screenshot is
     // what the screen shows, so save plain RGB.
     SDL_Surface* shot =

@@ -1,0 +1,31 @@
+#include "kit/sdl/window_flip_pacer.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+PacerClock SdlPacerClock() {
+    const double msPerCount = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    return PacerClock{
+        [msPerCount] { return static_cast<double>(SDL_GetPerformanceCounter()) * msPerCount; },
+        // SDL_Delay only has whole milliseconds; the pacer finishes its waits
+        // with sleeps far shorter than that.
+        [](double ms) {
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
+        },
+    };
+}
+
+}  // namespace
+
+WindowFlipPacer::WindowFlipPacer(const VideoTarget& video)
+    : video_(video), pacer_(SdlPacerClock(), video.ReportedRefreshHz()) {}
+
+void WindowFlipPacer::BeforePresent() {
+    // Cheap: SDL keeps the display modes; the window may have moved.
+    pacer_.SetRefreshHz(video_.ReportedRefreshHz());
+    pacer_.BeforePresent();
+}

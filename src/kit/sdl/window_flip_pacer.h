@@ -1,0 +1,20 @@
+// The flip pacer on SDL's clock and a sub-millisecond sleep, following the
+// refresh rate of the display the window is on.
+#pragma once
+
+#include "kit/sdl/flip_pacer.h"
+#include "kit/sdl/video.h"
+
+class WindowFlipPacer {
+  public:
+    // `video` must outlive the pacer.
+    explicit WindowFlipPacer(const VideoTarget& video);
+
+    void BeforePresent();
+    void AfterPresent() { pacer_.AfterPresent(); }
+    bool VsyncInEffect() const { return pacer_.VsyncInEffect(); }
+
+  private:
+    const VideoTarget& video_;
+    FlipPacer pacer_;
+};
