@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,9 +101,9 @@ class HeadlessKit {
 
   private:
     TempDir media_;
+    std::optional<GlDriverLeaksIgnored> glLeaks_;  // before kit_: outlives it
     std::unique_ptr<SdlKit> kit_;
     std::string unavailable_;
-    bool gl_ = false;
 };
 
 // Skips the test when its renderer cannot be made on this machine.
