@@ -178,13 +178,12 @@ HeadlessKit::HeadlessKit(SdlKitOptions options, const KitRenderer* renderer) {
     }
     kit_ = CreateSdlKit(options);
     bool started = false;
-    gl_ = window && std::string(renderer->renderDriver).rfind("opengl", 0) == 0;
-    if (gl_) {
-        const GlDriverLeaksIgnored driverLeaks;
-        started = kit_->InitializeKit() == 0;
-    } else {
-        started = kit_->InitializeKit() == 0;
+    // The driver allocates on first draws too: for the kit's whole life. The
+    // same tests on the other renderers check the kit's own allocations.
+    if (window && std::string(renderer->renderDriver).rfind("opengl", 0) == 0) {
+        glLeaks_.emplace();
     }
+    started = kit_->InitializeKit() == 0;
     if (window) SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     if (!started) {
         ADD_FAILURE() << "headless kit did not start: " << kit_->LastError();
@@ -196,12 +195,7 @@ HeadlessKit::HeadlessKit(SdlKitOptions options, const KitRenderer* renderer) {
 }
 
 HeadlessKit::~HeadlessKit() {
-    if (gl_) {
-        const GlDriverLeaksIgnored driverLeaks;  // the driver also allocates while shutting down
-        kit_->FinalizeKit();
-    } else {
-        kit_->FinalizeKit();
-    }
+    kit_->FinalizeKit();
 }
 
 Frame HeadlessKit::ReadFrame() {

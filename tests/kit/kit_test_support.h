@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,9 +105,9 @@ class HeadlessKit {
 
   private:
     TempDir media_;
+    std::optional<GlDriverLeaksIgnored> glLeaks_;  // before kit_: outlives it
     std::unique_ptr<SdlKit> kit_;
     std::string unavailable_;
-    bool gl_ = false;
     int outputScale_ = 1;  // the presenter's output, in canvas sizes
 };
 
