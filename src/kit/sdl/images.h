@@ -17,6 +17,9 @@ struct DrawTint {
 
 class ImageStore {
   public:
+    // Decodes a file into a keyed ARGB surface the caller frees; nullptr when it fails.
+    using Decoder = std::function<SDL_Surface*(const std::string& file)>;
+
     // Fully opaque pictures are kept in `opaqueFormat` and always drawn
     // unblended (the same pixels, no per-pixel blend or conversion); draws are
     // reported to `clear` when given.
@@ -67,7 +70,6 @@ class ImageStore {
 
     SDL_Renderer* renderer_;
     Decoder decoder_;
-    std::vector<SDL_Texture*> textures_;
     Uint32 opaqueFormat_;
     DeferredClear* clear_;
     std::vector<Texture> textures_;
