@@ -35,7 +35,6 @@ bool AllOpaque(SDL_Surface* argb) {
     return opaque;
 }
 
-int ImageStore::LoadTexture(const std::string& file, int& w, int& h) {
 SDL_Surface* LoadKeyedArgb(const std::string& file) {
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (loaded == nullptr) return nullptr;
