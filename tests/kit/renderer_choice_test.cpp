@@ -47,7 +47,7 @@ class WindowRenderer : public ::testing::Test {
 
 TEST_F(WindowRenderer, WithoutAGpuAWindowGetsTheSoftwareRenderer) {
     if (HasGpuDevice()) GTEST_SKIP() << "this machine has a GPU device";
-    ASSERT_TRUE(video.OpenWindow("test", error, true)) << error;
+    ASSERT_TRUE(video.OpenWindow("test", kScreenWidth, kScreenHeight, false, error, true)) << error;
     EXPECT_EQ(video.RendererName(), "software");
     EXPECT_TRUE(video.SoftwareRenderer());
 }
@@ -67,7 +67,7 @@ TEST_F(WindowRenderer, TheRenderDriverHintStillChooses) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
     {
         const GlDriverLeaksIgnored driverLeaks;
-        ASSERT_TRUE(video.OpenWindow("test", error, true)) << error;
+        ASSERT_TRUE(video.OpenWindow("test", kScreenWidth, kScreenHeight, false, error, true)) << error;
     }
     if (video.RendererName() != "opengles2") GTEST_SKIP() << "no opengles2 here";
     EXPECT_FALSE(video.SoftwareRenderer());
