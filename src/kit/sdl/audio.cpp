@@ -136,7 +136,6 @@ bool AudioSystem::Play(int sound, bool loop) {
     const int copy = s.firstChannel + s.next;
     s.next = (s.next + 1) % s.copies;
     if (s.chunk == nullptr) return streams_.Play(copy, loop);
-    Mix_Volume(copy, loop ? musicVolume_ : effectsVolume_);
     // Playing on a busy channel restarts it from the beginning.
     return Mix_PlayChannel(copy, s.chunk, loop ? -1 : 0) == copy;
 }

@@ -43,7 +43,7 @@ class AudioSystem {
     bool Playing(int sound);
     bool Streamed(int sound) const;
 
-    // 0..100 each: the music (streamed and looping sounds) and the effects.
+    // 0..100 each: the music (the streamed sounds: every long loop) and the effects.
     void SetVolumes(int music, int effects);
     // Sounds loaded from now on stream when at least this long.
     void SetStreamFromSeconds(double seconds) { streamFromSeconds_ = seconds; }
