@@ -67,7 +67,8 @@ TEST_F(WindowRenderer, TheRenderDriverHintStillChooses) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
     {
         const GlDriverLeaksIgnored driverLeaks;
-        ASSERT_TRUE(video.OpenWindow("test", kScreenWidth, kScreenHeight, false, error, true)) << error;
+        ASSERT_TRUE(video.OpenWindow("test", kScreenWidth, kScreenHeight, false, error, true))
+            << error;
     }
     if (video.RendererName() != "opengles2") GTEST_SKIP() << "no opengles2 here";
     EXPECT_FALSE(video.SoftwareRenderer());
