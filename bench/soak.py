@@ -138,11 +138,15 @@ def main():
     for s, name in SCENES.items():
         print(f"  {name:<11} {entries[s]}")
     after = [kb for (i, kb) in samples if i >= warm_up]
-    growth = (max(after) - after[0]) if after else 0
+    # The allocator's resident pages rise and fall by a megabyte or two as it
+    # takes and returns memory; a leak raises the floor. So growth is the
+    # lowest reading of the later half above the lowest of the earlier half.
+    half = len(after) // 2
+    growth = (min(after[-half:]) - min(after[:len(after) - half])) if half > 0 else 0
     if samples:
         print(f"resident memory: {samples[0][1]} kB at {samples[0][0]}, "
               f"{after[0] if after else 0} kB after the warm-up ({warm_up}), "
-              f"at most {max(after) if after else 0} kB later: growth {growth} kB")
+              f"at most {max(after) if after else 0} kB later: growth of the floor {growth} kB")
     with open(os.path.join(work, "rss.txt"), "w", encoding="ascii") as f:
         for i, kb in samples:
             f.write(f"{i} {kb}\n")
