@@ -144,7 +144,7 @@ const char* WindowComment(const std::string& key) {
 std::string DefaultSettingsPath() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     fs::path base;
-    // The base directory specification ignores relative paths.
+    // XDG says a relative path here is to be ignored.
     if (config != nullptr && *config == '/') {
         base = config;
     } else {
