@@ -15,8 +15,23 @@
 #define TRISHOT_LSAN 1
 #endif
 
+#ifdef TRISHOT_LSAN
+namespace {
+bool glDriverLoaded = false;
+}
+
+// LeakSanitizer's exit check stops every thread to scan its stack, and its
+// tracer has crashed doing so on the threads Mesa's rasteriser leaves running.
+// A process that loaded the GL driver skips the exit check; the same tests on
+// the software renderers still run it over the kit's own code.
+extern "C" int __lsan_is_turned_off() {
+    return glDriverLoaded ? 1 : 0;
+}
+#endif
+
 GlDriverLeaksIgnored::GlDriverLeaksIgnored() {
 #ifdef TRISHOT_LSAN
+    glDriverLoaded = true;
     __lsan_disable();
 #endif
 }
