@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <utility>
 
 SDL_Surface* ToKeyedArgb(SDL_Surface* loaded) {
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -43,11 +44,9 @@ SDL_Surface* LoadKeyedArgb(const std::string& file) {
     return argb;
 }
 
-int ImageStore::LoadTexture(const std::string& file, int& w, int& h) {
-    SDL_Surface* argb = decoder_ ? decoder_(file) : LoadKeyedArgb(file);
-    if (argb == nullptr) return -1;
-    const bool opaque = AllOpaque(argb);
-    if (opaque && opaqueFormat_ != argb->format->format) {
+bool ImageStore::Realise(Texture& texture, SDL_Surface* argb) {
+    texture.opaque = AllOpaque(argb);
+    if (texture.opaque && opaqueFormat_ != argb->format->format) {
         // Converted once here rather than by every draw.
         SDL_Surface* native = SDL_ConvertSurfaceFormat(argb, opaqueFormat_, 0);
         if (native != nullptr) {
@@ -55,13 +54,33 @@ int ImageStore::LoadTexture(const std::string& file, int& w, int& h) {
             argb = native;
         }
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, argb);
+    texture.texture = SDL_CreateTextureFromSurface(renderer_, argb);
+    SDL_FreeSurface(argb);
+    return texture.texture != nullptr;
+}
+
+int ImageStore::LoadTexture(const std::string& file, int& w, int& h) {
+    SDL_Surface* argb = decoder_ ? decoder_(file) : LoadKeyedArgb(file);
+    if (argb == nullptr) return -1;
     w = argb->w;
     h = argb->h;
-    SDL_FreeSurface(argb);
-    if (texture == nullptr) return -1;
-    textures_.push_back({texture, opaque});
+    Texture texture;
+    if (lazy_) {
+        texture.pending = argb;
+    } else if (!Realise(texture, argb)) {
+        return -1;
+    }
+    textures_.push_back(texture);
     return static_cast<int>(textures_.size()) - 1;
+}
+
+ImageStore::Texture* ImageStore::Ready(const Handle& handle) {
+    Texture& texture = textures_[handle.texture];
+    if (texture.pending != nullptr) {
+        SDL_Surface* argb = std::exchange(texture.pending, nullptr);
+        if (!Realise(texture, argb)) return nullptr;
+    }
+    return texture.texture != nullptr ? &texture : nullptr;
 }
 
 int ImageStore::Load(const std::string& file) {
@@ -84,7 +103,9 @@ bool ImageStore::LoadStrip(const std::string& file, int count, int columns, int 
     const int usedColumns = std::min(count, columns);
     const int usedRows = (count + columns - 1) / columns;
     if (usedColumns * cellW > w || usedRows * cellH > h) {
-        SDL_DestroyTexture(textures_.back().texture);  // the file is unusable as this strip
+        // The file is unusable as this strip.
+        if (textures_.back().texture != nullptr) SDL_DestroyTexture(textures_.back().texture);
+        if (textures_.back().pending != nullptr) SDL_FreeSurface(textures_.back().pending);
         textures_.pop_back();
         return false;
     }
@@ -105,27 +126,30 @@ int ImageStore::Cut(int x, int y, int w, int h, int image) {
     return static_cast<int>(handles_.size()) - 1;
 }
 
-SDL_Texture* ImageStore::Prepare(const Handle& handle, bool blend, DrawTint tint) const {
-    SDL_Texture* texture = textures_[handle.texture].texture;
-    SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-    return texture;
+SDL_Texture* ImageStore::Prepare(Texture& texture, bool blend, DrawTint tint) const {
+    SDL_SetTextureBlendMode(texture.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture.texture, tint.r, tint.g, tint.b);
+    return texture.texture;
 }
 
 bool ImageStore::Draw(int x, int y, int image, bool transparent, DrawTint tint) {
     if (!Valid(image)) return false;
     const Handle& handle = handles_[image];
+    Texture* texture = Ready(handle);
+    if (texture == nullptr) return false;
     const SDL_Rect dest{x, y, handle.source.w, handle.source.h};
     // Blending a picture with no transparent pixel gives its own pixels.
-    const bool blend = transparent && !textures_[handle.texture].opaque;
+    const bool blend = transparent && !texture->opaque;
     if (clear_ != nullptr) clear_->BeforeDraw(dest, !blend);
-    return SDL_RenderCopy(renderer_, Prepare(handle, blend, tint), &handle.source, &dest) == 0;
+    return SDL_RenderCopy(renderer_, Prepare(*texture, blend, tint), &handle.source, &dest) == 0;
 }
 
 bool ImageStore::DrawRotated(double cx, double cy, double scale, double radians, int image,
                              bool transparent, bool mirror, DrawTint tint) {
     if (!Valid(image)) return false;
     const Handle& handle = handles_[image];
+    Texture* texture = Ready(handle);
+    if (texture == nullptr) return false;
     const double w = handle.source.w * scale;
     const double h = handle.source.h * scale;
     const SDL_FRect dest{static_cast<float>(cx - w / 2), static_cast<float>(cy - h / 2),
@@ -133,12 +157,15 @@ bool ImageStore::DrawRotated(double cx, double cy, double scale, double radians,
     const double degrees = radians * 180.0 / M_PI;  // both clockwise on screen
     if (clear_ != nullptr) clear_->Flush();
     // Blend as asked: a turned picture leaves corners that must stay unpainted.
-    return SDL_RenderCopyExF(renderer_, Prepare(handle, transparent, tint), &handle.source, &dest,
+    return SDL_RenderCopyExF(renderer_, Prepare(*texture, transparent, tint), &handle.source, &dest,
                              degrees, nullptr, mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE) == 0;
 }
 
 void ImageStore::Clear() {
-    for (const Texture& texture : textures_) SDL_DestroyTexture(texture.texture);
+    for (const Texture& texture : textures_) {
+        if (texture.texture != nullptr) SDL_DestroyTexture(texture.texture);
+        if (texture.pending != nullptr) SDL_FreeSurface(texture.pending);
+    }
     textures_.clear();
     handles_.clear();
 }

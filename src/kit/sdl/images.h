@@ -50,6 +50,10 @@ class ImageStore {
     SDL_Rect Region(int image) const { return handles_[image].source; }
 
     void Clear();
+    // Lazy: each picture becomes a texture at its first draw, so a run that
+    // draws little (headless) never copies the rest. Sizes, handles and load
+    // failures are answered at load either way.
+    void SetLazy(bool lazy) { lazy_ = lazy; }
     // Where files are decoded (LoadKeyedArgb when none is set), e.g. ahead of time.
     void SetDecoder(Decoder decoder) { decoder_ = std::move(decoder); }
 
@@ -60,18 +64,24 @@ class ImageStore {
     };
 
     struct Texture {
-        SDL_Texture* texture;
-        bool opaque;  // no pixel of it is transparent
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;             // no pixel of it is transparent
+        SDL_Surface* pending = nullptr;  // lazy: the decoded picture, not yet a texture
     };
 
     // The file as a texture; its index or -1.
     int LoadTexture(const std::string& file, int& w, int& h);
-    SDL_Texture* Prepare(const Handle& handle, bool blend, DrawTint tint) const;
+    // The decoded ARGB picture made a texture; false when the renderer refuses it.
+    bool Realise(Texture& texture, SDL_Surface* argb);
+    // The handle's texture made real if still lazy; nullptr when that fails.
+    Texture* Ready(const Handle& handle);
+    SDL_Texture* Prepare(Texture& texture, bool blend, DrawTint tint) const;
 
     SDL_Renderer* renderer_;
     Decoder decoder_;
     Uint32 opaqueFormat_;
     DeferredClear* clear_;
+    bool lazy_ = false;
     std::vector<Texture> textures_;
     std::vector<Handle> handles_;
 };

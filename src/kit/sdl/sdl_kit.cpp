@@ -19,6 +19,7 @@
 #include "kit/sdl/draw_gate.h"
 #include "kit/sdl/fast_forward.h"
 #include "kit/sdl/fonts.h"
+#include "kit/sdl/heap_tuning.h"
 #include "kit/sdl/images.h"
 #include "kit/sdl/input.h"
 #include "kit/sdl/instance_lock.h"
@@ -341,6 +342,8 @@ class SdlKitImpl : public SdlKit {
         images_ = std::make_unique<ImageStore>(video_->Renderer(), video_->OpaqueTextureFormat(),
                                                video_->Clearing());
         images_->SetDecoder([this](const std::string& file) { return preloader_.Take(file); });
+        // Headless draws only the frames a screenshot takes, so most pictures never are.
+        images_->SetLazy(options_.headless);
         fonts_ = std::make_unique<FontStore>(video_->Renderer(), video_->Clearing());
         debug_ = std::make_unique<DebugText>(video_->Renderer(), video_->Clearing());
         debug_->Append(pendingDebug_.c_str());
@@ -354,6 +357,7 @@ class SdlKitImpl : public SdlKit {
     // The pictures decode on worker threads from here on, while the rest
     // starts and the speed calibration flips; the game's loads take them.
     void StartPreloading() {
+        KeepLargeBlocksInHeap();
         const std::string dir = FirstExistingMediaDir(options_.mediaDirs);
         if (!dir.empty()) preloader_.Start(dir, std::clamp(SDL_GetCPUCount(), 1, 4));
     }

@@ -1,8 +1,8 @@
 #include "kit/sdl/sound_file_check.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -81,9 +81,20 @@ bool Mp3IsCutShort(const unsigned char* data, std::size_t size) {
 }
 
 bool SoundFileIsCutShort(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
-                                           std::istreambuf_iterator<char>()};
+    const std::streamoff size = in.tellg();
+    if (size < 4) return false;
+    in.seekg(0);
+    // Only an MP3 is walked; anything else is left to its decoder unread.
+    std::array<unsigned char, 4> head{};
+    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return false;
+    const bool id3 = head[0] == 'I' && head[1] == 'D' && head[2] == '3';
+    if (!id3 && FrameLength(head.data()) == 0) return false;
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    std::copy(head.begin(), head.end(), bytes.begin());
+    in.read(reinterpret_cast<char*>(bytes.data() + head.size()),
+            static_cast<std::streamsize>(bytes.size() - head.size()));
+    bytes.resize(head.size() + static_cast<std::size_t>(in.gcount()));
     return Mp3IsCutShort(bytes.data(), bytes.size());
 }
