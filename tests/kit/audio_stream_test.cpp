@@ -160,4 +160,36 @@ TEST(StreamedSoundLoad, BrokenOrMissingFilesFailAtLoadEvenWhenTheyWouldStream) {
     }
 }
 
+TEST(StreamedSoundLoad, ReadingAheadChangesNothingTheGameSees) {
+    TempDir media;
+    AudioSystem audio;
+    std::string error;
+    ASSERT_TRUE(audio.Open(true, error)) << error;
+    audio.SetStreamFromSeconds(0.5);
+    WriteMp3(media.File("long.mp3"), 800);
+    WriteMp3(media.File("short.mp3"), 200);
+    WriteBytes(media.File("broken.wav"), "RIFF....WAVEnot really a sound");
+    for (const char* name : {"long.mp3", "short.mp3", "broken.wav", "missing.wav"}) {
+        audio.DecodeAhead(media.File(name));
+    }
+    const int streamed = audio.Load(media.File("long.mp3"), 2);
+    const int whole = audio.Load(media.File("short.mp3"), 2);
+    ASSERT_GE(streamed, 0);
+    ASSERT_GE(whole, 0);
+    EXPECT_TRUE(audio.Streamed(streamed));
+    EXPECT_FALSE(audio.Streamed(whole));
+    EXPECT_TRUE(audio.Play(whole, false));
+    EXPECT_TRUE(audio.Playing(whole));
+    // Failures still come at the game's load.
+    EXPECT_EQ(audio.Load(media.File("broken.wav"), 1), -1);
+    EXPECT_EQ(audio.Load(media.File("missing.wav"), 1), -1);
+    // A second load of a file read ahead reads it again, as before.
+    const int again = audio.Load(media.File("short.mp3"), 1);
+    EXPECT_GE(again, 0);
+    EXPECT_NE(again, whole);
+    // Read ahead and never loaded: closing frees it (the sanitizer build checks).
+    audio.DecodeAhead(media.File("long.mp3"));
+    audio.Close();
+}
+
 }  // namespace

@@ -97,14 +97,27 @@ struct PacedRun {
     double calibrationStart = 0;
     int sleepsAfterWarmUp = 0;
     bool vsyncAtEnd = false;
+    int aheadLeft = 0;  // units of start-up work not done
 };
 
-PacedRun Play(const PacingCase& c) {
+// What the kit does in the start-up flips' idle time (making textures,
+// reading sounds): units of work while the pacer says there is room.
+constexpr int kAheadUnits = 60;
+constexpr double kAheadUnitMs = 3.0;
+constexpr int kQuietLastFlips = 4;
+
+PacedRun Play(const PacingCase& c, int aheadUnits = 0) {
     SimClock sim;
     FlipPacer pacer(sim.Clock(), c.reportedHz);
     PacedRun run;
     run.calibrationStart = sim.now;
+    run.aheadLeft = aheadUnits;
     for (int flip = 0; flip < kFlips; ++flip) {
+        while (run.aheadLeft > 0 && pacer.StartUpFlipsLeft() > kQuietLastFlips &&
+               pacer.TimeLeftMs() > pacer.PeriodMs() / 2) {
+            sim.now += kAheadUnitMs;
+            --run.aheadLeft;
+        }
         if (flip == 100) run.sleepsAfterWarmUp = -sim.sleeps;
         if (flip >= kCalibrationFlips) {
             sim.now += flip == kSlowFrame && c.slowFrameMs > 0 ? c.slowFrameMs : 1.5;
@@ -176,6 +189,24 @@ TEST_P(FlipPacerTable, StartUpCalibrationSeesTheRefreshPeriod) {
         EXPECT_LE(sum, 29 * c.expectedPeriodMs + 1);
     } else {
         EXPECT_NEAR(sum / 30 / 16.67, 0.9665, 0.9665 * 0.02);
+    }
+}
+
+TEST_P(FlipPacerTable, WorkInTheStartUpsIdleTimeFindsRoomAndLeavesTheCalibrationAlone) {
+    const PacingCase& c = GetParam();
+    const PacedRun run = Play(c, kAheadUnits);
+    const double sum =
+        std::floor(run.returns[kCalibrationFlips - 1]) - std::floor(run.calibrationStart);
+    if (c.expectVsync) {
+        EXPECT_GE(sum, 28 * c.expectedPeriodMs - 1);
+        EXPECT_LE(sum, 29 * c.expectedPeriodMs + 1);
+    } else {
+        EXPECT_NEAR(sum / 30 / 16.67, 0.9665, 0.9665 * 0.02);
+    }
+    // A present that waits on its own leaves the pacer nothing to give; the
+    // work is then done where the game asks for it, as before.
+    if (c.name != "SdlFixed16msDelay") {
+        EXPECT_LT(run.aheadLeft, kAheadUnits / 2);
     }
 }
 

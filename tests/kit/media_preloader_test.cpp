@@ -5,8 +5,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kit/sdl/images.h"
 #include "kit_test_support.h"
@@ -85,6 +87,49 @@ TEST_F(Preloader, StoppingEarlyFreesWhatWasNotTakenAndAMissingFolderIsNoError) {
     preloader.Stop();  // the sanitizer build reports any surface left behind
     preloader.Start(media.File("no-such-folder"), 2);
     ExpectAsPlain(preloader, media.File("q1.png"));
+}
+
+TEST_F(Preloader, TakingAheadGivesEachFileOnceAndTheGameLoadsAfterwardStillMatchAPlainLoad) {
+    for (int i = 0; i < 5; ++i) {
+        WritePng(media.File(Numbered("a", i)), 30 + i, 20, [i](int x, int) {
+            return x % 2 == 0 ? kOpaqueBlack : 0xFF000000u | (i * 40 << 8);
+        });
+    }
+    WriteBytes(media.File("broken.png"), "\x89PNG\r\n\x1a\nthen nothing");
+    WriteBytes(media.File("music.mp3"), "");
+    WriteBytes(media.File("shot.WAV"), "");
+    WriteBytes(media.File("notes.txt"), "");
+    MediaPreloader preloader;
+    preloader.Start(media.Path(), 2);
+    // What the kit does in the start-up's idle time, until every picture is in.
+    std::vector<std::string> ahead;
+    std::string file;
+    SDL_Surface* surface = nullptr;
+    while (ahead.size() < 5) {
+        if (!preloader.TakeAnyReady(file, surface)) {
+            SDL_Delay(1);
+            continue;
+        }
+        SDL_Surface* plain = LoadKeyedArgb(file);
+        EXPECT_TRUE(SamePixels(surface, plain)) << file;
+        SDL_FreeSurface(plain);
+        SDL_FreeSurface(surface);
+        ahead.push_back(file);
+    }
+    SDL_Delay(50);
+    EXPECT_FALSE(preloader.TakeAnyReady(file, surface)) << "the broken file is never handed out";
+    std::sort(ahead.begin(), ahead.end());
+    EXPECT_EQ(std::unique(ahead.begin(), ahead.end()), ahead.end());
+    // A second load of a file taken ahead decodes it as a plain load does;
+    // the broken one still fails where the game asks.
+    ExpectAsPlain(preloader, media.File("a2.png"));
+    EXPECT_EQ(preloader.Take(media.File("broken.png")), nullptr);
+
+    std::vector<std::string> sounds;
+    while (preloader.NextSound(file)) sounds.push_back(file);
+    std::sort(sounds.begin(), sounds.end());
+    EXPECT_EQ(sounds, (std::vector<std::string>{media.File("music.mp3"), media.File("shot.WAV")}));
+    preloader.Stop();
 }
 
 }  // namespace

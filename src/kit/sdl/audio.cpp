@@ -67,9 +67,11 @@ void AudioSystem::Close() {
     if (deviceOpen_) {
         Mix_HaltChannel(-1);
         for (Sound& sound : sounds_) Mix_FreeChunk(sound.chunk);
+        for (auto& [file, decoded] : ahead_) Mix_FreeChunk(decoded.chunk);
         Mix_CloseAudio();
     }
     sounds_.clear();
+    ahead_.clear();
     channelsUsed_ = 0;
     deviceOpen_ = false;
     if (subsystemOpen_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -99,27 +101,45 @@ std::shared_ptr<StreamAsset> AudioSystem::OpenLong(const std::string& file, bool
     return asset;
 }
 
-int AudioSystem::Load(const std::string& file, int copies) {
-    if (!deviceOpen_) return -1;
-    if (SoundFileIsCutShort(file)) return -1;
+AudioSystem::Decoded AudioSystem::Decode(const std::string& file) const {
+    Decoded decoded;
+    if (SoundFileIsCutShort(file)) return decoded;
     bool broken = false;
-    const std::shared_ptr<StreamAsset> asset = OpenLong(file, broken);
-    if (broken) return -1;
-    Sound sound;
-    sound.copies = std::clamp(copies, 1, kMaxSoundCopies);
-    if (asset) {
-        sound.firstChannel = streams_.AddVoices(asset, sound.copies);
-        sounds_.push_back(sound);
-        return static_cast<int>(sounds_.size()) - 1;
-    }
+    decoded.asset = OpenLong(file, broken);
+    if (broken || decoded.asset) return decoded;
     // The file is opened and closed here: SDL_mixer 2.6 does not close it
     // itself when the contents are not a sound it knows.
     SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb");
-    if (source == nullptr) return -1;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 0);
+    if (source == nullptr) return decoded;
+    decoded.chunk = Mix_LoadWAV_RW(source, 0);
     SDL_RWclose(source);
-    if (chunk == nullptr) return -1;
-    sound.chunk = chunk;
+    return decoded;
+}
+
+void AudioSystem::DecodeAhead(const std::string& file) {
+    if (!deviceOpen_ || ahead_.count(file) != 0) return;
+    Decoded decoded = Decode(file);
+    if (decoded.Ok()) ahead_.emplace(file, std::move(decoded));
+}
+
+int AudioSystem::Load(const std::string& file, int copies) {
+    if (!deviceOpen_) return -1;
+    Decoded decoded;
+    if (const auto made = ahead_.find(file); made != ahead_.end()) {
+        decoded = std::move(made->second);
+        ahead_.erase(made);
+    } else {
+        decoded = Decode(file);
+    }
+    if (!decoded.Ok()) return -1;
+    Sound sound;
+    sound.copies = std::clamp(copies, 1, kMaxSoundCopies);
+    if (decoded.asset) {
+        sound.firstChannel = streams_.AddVoices(decoded.asset, sound.copies);
+        sounds_.push_back(sound);
+        return static_cast<int>(sounds_.size()) - 1;
+    }
+    sound.chunk = decoded.chunk;
     sound.firstChannel = channelsUsed_;
     // Every copy owns a channel nobody else plays on.
     channelsUsed_ += sound.copies;

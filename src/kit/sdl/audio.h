@@ -7,6 +7,7 @@
 
 #include <SDL_mixer.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ class AudioSystem {
 
     // Handle or -1; copies is clamped to 1..kMaxSoundCopies.
     int Load(const std::string& file, int copies);
+    // Reads and checks a file before the game loads it (in the start-up's idle
+    // time); its Load then takes the result. A file that fails is left to its
+    // Load, which fails the same way there.
+    void DecodeAhead(const std::string& file);
     // loop: play until stopped. Restarts the next copy in turn.
     bool Play(int sound, bool loop);
     // Holds every sound where it is while the game is paused.
@@ -56,7 +61,15 @@ class AudioSystem {
         int next = 0;
     };
 
+    // A file read and checked: streamed (asset) or whole (chunk); neither when it fails.
+    struct Decoded {
+        std::shared_ptr<StreamAsset> asset;
+        Mix_Chunk* chunk = nullptr;
+        bool Ok() const { return asset != nullptr || chunk != nullptr; }
+    };
+
     bool OpenDevice(std::string& error);
+    Decoded Decode(const std::string& file) const;
     // A long sound as a stream asset; nullptr for a short one. `broken` when
     // the file is a WAV or MP3 that does not decode.
     std::shared_ptr<StreamAsset> OpenLong(const std::string& file, bool& broken) const;
@@ -67,6 +80,7 @@ class AudioSystem {
     bool silent_ = false;
     bool dummyHint_ = false;
     std::vector<Sound> sounds_;
+    std::map<std::string, Decoded> ahead_;  // decoded before asked, by file
     int channelsUsed_ = 0;
     StreamMixer streams_;
     double streamFromSeconds_ = kStreamFromSeconds;

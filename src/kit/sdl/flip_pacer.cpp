@@ -77,20 +77,23 @@ void FlipPacer::BeforePresent() {
         nextDeadlineMs_ = now + periodMs_;
     }
     trial_ = !vsync_ && flips_ == nextTrialFlip_;
-    if (vsync_ || trial_) return;
-    if (now > nextDeadlineMs_ + periodMs_ && flips_ >= kStartUpFlips) {
-        // More than a period late (a slow frame, a pause, a suspend): start
-        // again from now rather than catch up in a burst.
-        nextDeadlineMs_ = now;
-        return;
+    if (!vsync_ && !trial_) {
+        if (now > nextDeadlineMs_ + periodMs_ && flips_ >= kStartUpFlips) {
+            // More than a period late (a slow frame, a pause, a suspend): start
+            // again from now rather than catch up in a burst.
+            nextDeadlineMs_ = now;
+        } else {
+            SleepUntil(nextDeadlineMs_);
+        }
     }
-    SleepUntil(nextDeadlineMs_);
+    presentIssuedMs_ = clock_.nowMs();
 }
 
 void FlipPacer::AfterPresent() {
     const double now = clock_.nowMs();
     const double interval = lastReturnMs_ >= 0 ? now - lastReturnMs_ : -1;
     lastReturnMs_ = now;
+    lastPresentMs_ = now - presentIssuedMs_;
     if (vsync_) {
         if (interval >= 0) JudgeUnderVsync(interval);
     } else if (trial_) {
@@ -106,6 +109,20 @@ void FlipPacer::AfterPresent() {
         nextDeadlineMs_ += periodMs_;
     }
     trial_ = false;
+}
+
+int FlipPacer::StartUpFlipsLeft() const {
+    return flips_ < kStartUpFlips ? static_cast<int>(kStartUpFlips - flips_) : 0;
+}
+
+double FlipPacer::TimeLeftMs() const {
+    if (!started_) return 0;
+    // A trial flip is presented at once, untouched; and a present that waits
+    // on its own (vsync not yet recognised, or SDL's fixed delay) keeps a
+    // schedule the pacer cannot see: no time to give then.
+    if (!vsync_ && (flips_ == nextTrialFlip_ || lastPresentMs_ > periodMs_ / 2)) return 0;
+    const double due = vsync_ ? lastReturnMs_ + periodMs_ : nextDeadlineMs_;
+    return std::max(0.0, due - clock_.nowMs());
 }
 
 void FlipPacer::SleepUntil(double deadline) {

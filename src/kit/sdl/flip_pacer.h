@@ -28,6 +28,11 @@ class FlipPacer {
     // Whether recent presents came at the refresh period on their own.
     bool VsyncInEffect() const { return vsync_; }
     double PeriodMs() const { return periodMs_; }
+    // How many of the flips that absorb the start-up's one-off costs are still to come.
+    int StartUpFlipsLeft() const;
+    // Time left before this flip is due: its deadline, or under vsync one
+    // period after the last present returned; 0 before the first flip.
+    double TimeLeftMs() const;
 
   private:
     void SleepUntil(double deadline);
@@ -43,6 +48,8 @@ class FlipPacer {
     bool started_ = false;
     double nextDeadlineMs_ = 0;
     double lastReturnMs_ = -1;
+    double presentIssuedMs_ = 0;
+    double lastPresentMs_ = 0;  // how long the last present took
     double marginMs_;
 
     bool vsync_ = false;

@@ -2,6 +2,10 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <map>
+#include <mutex>
+#include <tuple>
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -17,9 +21,7 @@ bool StartFontconfig() {
     return FcInit() == FcTrue;
 }
 
-}  // namespace
-
-std::string FindFontFile(const char* family, bool bold, bool italic) {
+std::string LookUp(const char* family, bool bold, bool italic) {
     std::string found;
     if (StartFontconfig()) {
         FcPattern* pattern = FcPatternCreate();
@@ -42,4 +44,29 @@ std::string FindFontFile(const char* family, bool bold, bool italic) {
         FcPatternDestroy(pattern);
     }
     return found.empty() ? kFallbackFontFile : found;
+}
+
+}  // namespace
+
+std::string FindFontFile(const char* family, bool bold, bool italic) {
+    static std::mutex mutex;
+    static std::map<std::tuple<std::string, bool, bool>, std::string> answers;
+    const std::lock_guard<std::mutex> lock(mutex);
+    const auto key = std::make_tuple(std::string(family != nullptr ? family : ""), bold, italic);
+    const auto known = answers.find(key);
+    if (known != answers.end()) return known->second;
+    return answers[key] = LookUp(family, bold, italic);
+}
+
+void FontLookupAhead::Start() {
+    Wait();
+    // The game's captions (the default face, bold), then the kit's debug text.
+    thread_ = std::thread([] {
+        FindFontFile(nullptr, true, false);
+        FindFontFile("monospace", false, false);
+    });
+}
+
+void FontLookupAhead::Wait() {
+    if (thread_.joinable()) thread_.join();
 }

@@ -59,7 +59,22 @@ bool ImageStore::Realise(Texture& texture, SDL_Surface* argb) {
     return texture.texture != nullptr;
 }
 
+void ImageStore::MakeAhead(const std::string& file, SDL_Surface* argb) {
+    Ahead made{{}, argb->w, argb->h};
+    // A texture the renderer refuses is left to the game's own load, which fails there.
+    if (Realise(made.texture, argb) && !ahead_.emplace(file, made).second) {
+        SDL_DestroyTexture(made.texture.texture);
+    }
+}
+
 int ImageStore::LoadTexture(const std::string& file, int& w, int& h) {
+    if (const auto made = ahead_.find(file); made != ahead_.end()) {
+        textures_.push_back(made->second.texture);
+        w = made->second.w;
+        h = made->second.h;
+        ahead_.erase(made);
+        return static_cast<int>(textures_.size()) - 1;
+    }
     SDL_Surface* argb = decoder_ ? decoder_(file) : LoadKeyedArgb(file);
     if (argb == nullptr) return -1;
     w = argb->w;
@@ -166,6 +181,8 @@ void ImageStore::Clear() {
         if (texture.texture != nullptr) SDL_DestroyTexture(texture.texture);
         if (texture.pending != nullptr) SDL_FreeSurface(texture.pending);
     }
+    for (const auto& [file, made] : ahead_) SDL_DestroyTexture(made.texture.texture);
     textures_.clear();
     handles_.clear();
+    ahead_.clear();
 }

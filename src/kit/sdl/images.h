@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ class ImageStore {
     // draws little (headless) never copies the rest. Sizes, handles and load
     // failures are answered at load either way.
     void SetLazy(bool lazy) { lazy_ = lazy; }
+    // Makes the texture of a decoded file before the game asks for it (in the
+    // start-up's idle time); its load then takes it as it is. Takes `argb`.
+    void MakeAhead(const std::string& file, SDL_Surface* argb);
     // Where files are decoded (LoadKeyedArgb when none is set), e.g. ahead of time.
     void SetDecoder(Decoder decoder) { decoder_ = std::move(decoder); }
 
@@ -84,6 +88,11 @@ class ImageStore {
     bool lazy_ = false;
     std::vector<Texture> textures_;
     std::vector<Handle> handles_;
+    struct Ahead {
+        Texture texture;
+        int w, h;
+    };
+    std::map<std::string, Ahead> ahead_;  // made before asked, by file
 };
 
 // Converts any surface to ARGB8888 and makes pure black (0,0,0) pixels fully

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "kit/sdl/images.h"
 
@@ -9,11 +10,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsPicture(const fs::path& path) {
+std::string LowerExtension(const fs::path& path) {
     std::string ext = path.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+    return ext;
+}
+
+bool IsPicture(const fs::path& path) {
+    const std::string ext = LowerExtension(path);
     return ext == ".png" || ext == ".bmp";
+}
+
+bool IsSound(const fs::path& path) {
+    const std::string ext = LowerExtension(path);
+    return ext == ".wav" || ext == ".mp3";
 }
 
 }  // namespace
@@ -21,17 +32,22 @@ bool IsPicture(const fs::path& path) {
 void MediaPreloader::Start(const std::string& dir, int threads) {
     Stop();
     std::vector<std::pair<std::uintmax_t, std::string>> files;
+    std::vector<std::string> sounds;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code statError;
-        if (!it->is_regular_file(statError) || !IsPicture(it->path())) continue;
+        if (!it->is_regular_file(statError)) continue;
+        if (IsSound(it->path())) sounds.push_back(it->path().string());
+        if (!IsPicture(it->path())) continue;
         files.emplace_back(it->file_size(statError), it->path().string());
     }
     // The largest first: the small ones fill in at the end on every thread.
     std::sort(files.begin(), files.end(), std::greater<>());
     std::lock_guard<std::mutex> lock(mutex_);
+    sounds_ = std::move(sounds);
     stopping_ = false;
     next_ = 0;
+    firstUntaken_ = 0;
     for (const auto& [bytes, file] : files) {
         queue_.push_back(file);
         entries_[file] = Entry{};
@@ -53,7 +69,9 @@ void MediaPreloader::Stop() {
     for (auto& [file, entry] : entries_) SDL_FreeSurface(entry.surface);
     entries_.clear();
     queue_.clear();
+    sounds_.clear();
     next_ = 0;
+    firstUntaken_ = 0;
 }
 
 int MediaPreloader::Work(void* self) {
@@ -97,4 +115,31 @@ SDL_Surface* MediaPreloader::Take(const std::string& file) {
     entry.state = State::Taken;
     lock.unlock();
     return LoadKeyedArgb(file);
+}
+
+bool MediaPreloader::TakeAnyReady(std::string& file, SDL_Surface*& surface) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    // The workers finish in about queue order, so the scan starts where the
+    // last one ended.
+    while (firstUntaken_ < next_) {
+        const std::string& queued = queue_[firstUntaken_];
+        Entry& entry = entries_[queued];
+        if (entry.state == State::Decoding || entry.state == State::Queued) break;
+        ++firstUntaken_;
+        if (entry.state == State::Ready && entry.surface != nullptr) {
+            file = queued;
+            surface = std::exchange(entry.surface, nullptr);
+            entry.state = State::Taken;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MediaPreloader::NextSound(std::string& file) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (sounds_.empty()) return false;
+    file = std::move(sounds_.back());
+    sounds_.pop_back();
+    return true;
 }

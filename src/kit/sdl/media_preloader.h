@@ -30,6 +30,12 @@ class MediaPreloader {
     // frees it), waiting for a worker that is busy with it; decoded here and
     // now when no worker has begun it or it was never listed.
     SDL_Surface* Take(const std::string& file);
+    // Any decoded surface not yet taken, with its file, for making ahead of the
+    // game's call; false when none is ready now. It counts as taken.
+    bool TakeAnyReady(std::string& file, SDL_Surface*& surface);
+    // The sound files (WAV, MP3) of the folder, one at a time, each once: the
+    // kit reads them ahead on its own thread. false when none is left.
+    bool NextSound(std::string& file);
 
   private:
     enum class State { Queued, Decoding, Ready, Taken };
@@ -45,7 +51,9 @@ class MediaPreloader {
     std::condition_variable ready_;
     std::map<std::string, Entry> entries_;
     std::vector<std::string> queue_;  // in the order the workers take them
+    std::vector<std::string> sounds_;
     size_t next_ = 0;
+    size_t firstUntaken_ = 0;  // queue_ before it: each taken or failed
     bool stopping_ = false;
     // SDL's threads, so that SDL frees what each kept for itself (its error text) when it ends.
     std::vector<SDL_Thread*> workers_;

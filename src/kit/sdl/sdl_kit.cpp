@@ -18,6 +18,7 @@
 #include "kit/sdl/debug_text.h"
 #include "kit/sdl/draw_gate.h"
 #include "kit/sdl/fast_forward.h"
+#include "kit/sdl/font_files.h"
 #include "kit/sdl/fonts.h"
 #include "kit/sdl/heap_tuning.h"
 #include "kit/sdl/images.h"
@@ -28,6 +29,7 @@
 #include "kit/sdl/media_preloader.h"
 #include "kit/sdl/presenter.h"
 #include "kit/sdl/random.h"
+#include "kit/sdl/session_bus.h"
 #include "kit/sdl/video.h"
 #include "kit/sdl/window_flip_pacer.h"
 #include "kit/sdl/window_icon.h"
@@ -124,6 +126,7 @@ class SdlKitImpl : public SdlKit {
             DrawOverlay();
             // Watching a replay at 4x: the skipped flips are not presented.
             if (!fastForward_.SkipPresent()) {
+                MakeMediaAhead();
                 if (pacer_) pacer_->BeforePresent();
                 if (presenter_) {
                     video_->FlushClear();
@@ -322,14 +325,17 @@ class SdlKitImpl : public SdlKit {
 
     bool Start() {
         lastError_.clear();
+        PreferTheUserBus();
+        fontLookups_.Start();
         if (!InitSubsystem(SDL_INIT_EVENTS, "events")) return false;
-        if (!StartVideo()) return false;
         if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
             lastError_ = std::string("cannot start PNG loading: ") + IMG_GetError();
             return false;
         }
         imageInit_ = true;
+        // Decoding needs no window: it runs while the display starts.
         StartPreloading();
+        if (!StartVideo()) return false;
         SetWindowIcon(video_->Window(), options_.mediaDirs);
         if (TTF_Init() != 0) {
             lastError_ = std::string("cannot start font rendering: ") + TTF_GetError();
@@ -359,7 +365,28 @@ class SdlKitImpl : public SdlKit {
     void StartPreloading() {
         KeepLargeBlocksInHeap();
         const std::string dir = FirstExistingMediaDir(options_.mediaDirs);
-        if (!dir.empty()) preloader_.Start(dir, std::clamp(SDL_GetCPUCount(), 1, 4));
+        if (!dir.empty()) preloader_.Start(dir, std::clamp(SDL_GetCPUCount() - 1, 1, 4));
+    }
+
+    // The start-up flips (the game's speed calibration) mostly wait: pictures
+    // the workers have decoded become textures in that time, and the sounds
+    // are read, so the game's loads right after find them made. Never in the
+    // last few of those flips, whose timing the calibration reads, nor with
+    // less than half a period left.
+    void MakeMediaAhead() {
+        constexpr int kQuietLastFlips = 4;
+        if (!pacer_ || !images_ || pacer_->StartUpFlipsLeft() <= kQuietLastFlips) return;
+        std::string file;
+        SDL_Surface* surface = nullptr;
+        while (pacer_->TimeLeftMs() > pacer_->PeriodMs() / 2) {
+            if (preloader_.TakeAnyReady(file, surface)) {
+                images_->MakeAhead(file, surface);
+            } else if (preloader_.NextSound(file)) {
+                audio_.DecodeAhead(file);
+            } else {
+                return;
+            }
+        }
     }
 
     bool OpenPresenter() {
@@ -424,6 +451,7 @@ class SdlKitImpl : public SdlKit {
 
     void Shutdown() {
         preloader_.Stop();
+        fontLookups_.Wait();
         debug_.reset();
         fonts_.reset();
         images_.reset();
@@ -512,6 +540,7 @@ class SdlKitImpl : public SdlKit {
     std::unique_ptr<KitClock> clock_;
     MediaPreloader preloader_;
     std::unique_ptr<ImageStore> images_;
+    FontLookupAhead fontLookups_;
     std::unique_ptr<FontStore> fonts_;
     std::unique_ptr<DebugText> debug_;
     AudioSystem audio_;

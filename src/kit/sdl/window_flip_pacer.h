@@ -13,6 +13,9 @@ class WindowFlipPacer {
     void BeforePresent();
     void AfterPresent() { pacer_.AfterPresent(); }
     bool VsyncInEffect() const { return pacer_.VsyncInEffect(); }
+    int StartUpFlipsLeft() const { return pacer_.StartUpFlipsLeft(); }
+    double TimeLeftMs() const { return pacer_.TimeLeftMs(); }
+    double PeriodMs() const { return pacer_.PeriodMs(); }
 
   private:
     const VideoTarget& video_;

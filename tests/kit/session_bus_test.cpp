@@ -1,0 +1,64 @@
+// The session bus address the kit sets before SDL starts, so that libdbus
+// never launches a bus of its own.
+#include "kit/sdl/session_bus.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+TEST(SessionBus, AddressesEscapeWhatDBusDoesNotLetStand) {
+    EXPECT_EQ(UnixBusAddress("/run/user/1000/bus"), "unix:path=/run/user/1000/bus");
+    EXPECT_EQ(UnixBusAddress("/tmp/a b,c=d;e/bus"), "unix:path=/tmp/a%20b%2cc%3dd%3be/bus");
+    EXPECT_EQ(UnixBusAddress("/x/\xE4\xB8\xBB"), "unix:path=/x/%e4%b8%bb");
+}
+
+class SessionBusEnvironment : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"}) {
+            const char* value = std::getenv(name);
+            saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+        }
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                setenv(name, value->c_str(), 1);
+            } else {
+                unsetenv(name);
+            }
+        }
+    }
+    static std::string Address() {
+        const char* value = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        return value != nullptr ? value : "(unset)";
+    }
+
+  private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+TEST_F(SessionBusEnvironment, AnAddressGivenIsKeptAndNoneBecomesTheUsersBusSocket) {
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:abstract=/tmp/given", 1);
+    PreferTheUserBus();
+    EXPECT_EQ(Address(), "unix:abstract=/tmp/given");
+
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    setenv("XDG_RUNTIME_DIR", "/run/user/4242", 1);
+    PreferTheUserBus();
+    EXPECT_EQ(Address(), "unix:path=/run/user/4242/bus");
+
+    // No runtime folder (or a relative one): the standard one for this user.
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    setenv("XDG_RUNTIME_DIR", "relative/dir", 1);
+    PreferTheUserBus();
+    EXPECT_EQ(Address().rfind("unix:path=/run/user/", 0), 0u) << Address();
+}
+
+}  // namespace
