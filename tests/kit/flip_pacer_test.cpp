@@ -176,9 +176,8 @@ TEST_P(FlipPacerTable, PresentsComeAtTheRefreshPeriodWithNoBurstAfterAHitch) {
     EXPECT_GE(*std::min_element(after.begin(), after.end()), period - 1.0);
 }
 
-TEST_P(FlipPacerTable, StartUpCalibrationSeesTheRefreshPeriod) {
-    const PacingCase& c = GetParam();
-    const PacedRun run = Play(c);
+// The game's start-up calibration over the run's first flips.
+void ExpectCalibrationSeesThePeriod(const PacingCase& c, const PacedRun& run) {
     // As the game measures it: whole milliseconds, 29 flips, divided by 30.
     const double sum =
         std::floor(run.returns[kCalibrationFlips - 1]) - std::floor(run.calibrationStart);
@@ -192,17 +191,14 @@ TEST_P(FlipPacerTable, StartUpCalibrationSeesTheRefreshPeriod) {
     }
 }
 
+TEST_P(FlipPacerTable, StartUpCalibrationSeesTheRefreshPeriod) {
+    ExpectCalibrationSeesThePeriod(GetParam(), Play(GetParam()));
+}
+
 TEST_P(FlipPacerTable, WorkInTheStartUpsIdleTimeFindsRoomAndLeavesTheCalibrationAlone) {
     const PacingCase& c = GetParam();
     const PacedRun run = Play(c, kAheadUnits);
-    const double sum =
-        std::floor(run.returns[kCalibrationFlips - 1]) - std::floor(run.calibrationStart);
-    if (c.expectVsync) {
-        EXPECT_GE(sum, 28 * c.expectedPeriodMs - 1);
-        EXPECT_LE(sum, 29 * c.expectedPeriodMs + 1);
-    } else {
-        EXPECT_NEAR(sum / 30 / 16.67, 0.9665, 0.9665 * 0.02);
-    }
+    ExpectCalibrationSeesThePeriod(c, run);
     // A present that waits on its own leaves the pacer nothing to give; the
     // work is then done where the game asks for it, as before.
     if (c.name != "SdlFixed16msDelay") {
