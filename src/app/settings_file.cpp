@@ -16,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -26,6 +27,7 @@ constexpr char kSound[] = "sound";
 constexpr char kKeys[] = "keys";
 constexpr int kMinWindowSide = 160;
 constexpr int kMaxWindowSide = 16384;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string Trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -84,21 +86,55 @@ struct FileLayout {
     bool hasLinesTheLibraryDrops = false;
 };
 
+// The library ends a line at '\r' as well as at '\n'.
+std::string OneLineEnd(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            out.push_back(text[i]);
+        } else if (i + 1 == text.size() || text[i + 1] != '\n') {
+            out.push_back('\n');
+        }
+    }
+    return out;
+}
+
 FileLayout Survey(const std::string& text) {
     FileLayout layout;
-    std::stringstream in(text);
+    std::stringstream in(OneLineEnd(text));
     std::string raw;
     std::string section;
     for (int line = 1; std::getline(in, raw); ++line) {
-        if (line == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);
+        if (line == 1 && raw.starts_with(kByteOrderMark)) raw.erase(0, kByteOrderMark.size());
+        if (raw.find('\0') != std::string::npos) {
+            // The library reads text up to the first NUL byte and no further.
+            layout.problems.push_back(
+                {line, "a NUL byte: not text; this line and the rest are not read"});
+            layout.hasLinesTheLibraryDrops = true;
+            break;
+        }
         const std::string trimmed = Trim(raw);
         if (trimmed.empty() || trimmed[0] == ';' || trimmed[0] == '#') continue;
+        if (trimmed.starts_with(kByteOrderMark)) {
+            // The library reads it as part of a name, but would write that name
+            // back at the file's start, where a mark is skipped.
+            layout.problems.push_back({line, "a byte-order mark inside the text"});
+            layout.hasLinesTheLibraryDrops = true;
+            continue;
+        }
         if (trimmed[0] == '[') {
-            if (trimmed.back() != ']') {
+            // The name ends at the first ']', as the library reads it.
+            const auto close = trimmed.find(']');
+            if (close == std::string::npos) {
                 layout.problems.push_back({line, "a section name without its closing ']'"});
                 layout.hasLinesTheLibraryDrops = true;
             } else {
-                section = Lower(Trim(trimmed.substr(1, trimmed.size() - 2)));
+                section = Lower(Trim(trimmed.substr(1, close - 1)));
+                if (close + 1 != trimmed.size()) {
+                    layout.problems.push_back({line, "text after the section name's ']'"});
+                    layout.hasLinesTheLibraryDrops = true;
+                }
             }
             continue;
         }
@@ -127,6 +163,44 @@ void Configure(CSimpleIniA& ini) {
     ini.SetUnicode(true);
     ini.SetMultiKey(true);      // a setting written twice keeps both lines
     ini.SetAllowKeyOnly(true);  // a line without '=' is kept as written
+}
+
+// The library gives a line without '=' the value of the setting before it, and
+// writes it back as that setting's twin ("pause" under "fire = Z" would come
+// back as "pause = Z"). With an '=' after its last character it reads the line
+// as a name with an empty value, which it writes back as the bare name. Lines
+// end at '\r' or '\n' here, as they do for the library.
+std::string GiveBareNamesAnEmptyValue(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        const std::string_view line(text.data() + start, end - start);
+        // The library skips a byte-order mark at the very start.
+        const std::size_t from = start == 0 && line.starts_with(kByteOrderMark) ? 3 : 0;
+        const auto first = line.find_first_not_of(" \t", from);
+        const auto last = line.find_last_not_of(" \t");
+        const bool bareName = first != std::string_view::npos && line[first] != ';' &&
+                              line[first] != '#' && line[first] != '[' &&
+                              line.find('=') == std::string_view::npos;
+        if (bareName) {
+            out.append(line.substr(0, last + 1)).append("=").append(line.substr(last + 1));
+        } else {
+            out.append(line);
+        }
+        if (end == text.size()) break;
+        out.push_back(text[end]);
+        start = end + 1;
+    }
+    return out;
+}
+
+// Loads settings text into the library the way both reading and writing back do.
+SI_Error LoadInto(CSimpleIniA& ini, const std::string& text) {
+    Configure(ini);
+    return ini.LoadData(GiveBareNamesAnEmptyValue(text));
 }
 
 const char* WindowComment(const std::string& key) {
@@ -190,8 +264,7 @@ Settings SettingsFile::Load() {
     }
     const std::string contents = text.str();
     CSimpleIniA ini;
-    Configure(ini);
-    if (ini.LoadData(contents) < 0) {
+    if (LoadInto(ini, contents) < 0) {
         WarnOnce("cannot read the settings");
         mayWrite_ = false;
         return settings;
@@ -315,7 +388,10 @@ void SettingsFile::Save() {
     std::error_code ec;
     if (fs::exists(path_, ec)) {
         // Read again: the player may have edited it while playing.
-        if (ini.LoadFile(path_.c_str()) < 0) {
+        std::ifstream in(path_, std::ios::binary);
+        std::stringstream text;
+        if (in) text << in.rdbuf();
+        if (!in || in.bad() || LoadInto(ini, text.str()) < 0) {
             WarnOnce("cannot read the settings back to update them");
             return;
         }

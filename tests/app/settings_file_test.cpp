@@ -163,6 +163,7 @@ TEST_F(SettingsFileTest, WritingAChangeKeepsCommentsUnknownSettingsAndBadLines) 
         EXPECT_NE(text.find(kept), std::string::npos) << kept << " in\n" << text;
     }
     EXPECT_EQ(text.find("fullscreen = false"), std::string::npos) << text;
+    EXPECT_EQ(text.find("this is not a setting ="), std::string::npos) << text;
     // Only what changed is written: no size, no keys were added.
     EXPECT_EQ(text.find("width"), std::string::npos) << text;
     EXPECT_EQ(text.find("[keys]"), std::string::npos) << text;
@@ -208,6 +209,93 @@ TEST_F(SettingsFileTest, LinesTheLibraryWouldDropKeepTheFileAsItIs) {
     file.Save();
     EXPECT_EQ(Read(), original);
     EXPECT_NE(warnings_.str().find("not written back"), std::string::npos) << warnings_.str();
+}
+
+// Found by fuzzing (tests/fuzz/corpus/settings_file_fuzz/bare_name_*): the INI
+// library gives a line without '=' the value of the setting above it, so
+// writing back turned "pause" under "fire = Z" into "pause = Z", a new binding.
+TEST_F(SettingsFileTest, ABareNameIsWrittenBackBareAndBindsNothing) {
+    for (const std::string& original : {std::string("[keys]\nfire = Z\npause\n"),
+                                        std::string("[keys]\r\nfire = Z\r\n pause \r\n"),
+                                        std::string("[keys]\rfire = Z\rpause\r")}) {
+        Write(original);
+        std::ostringstream warnings;
+        {
+            SettingsFile file(path_, warnings);
+            file.Load();
+            KitWindowSettings before;
+            KitWindowSettings after = before;
+            after.fullscreen = true;
+            file.SetWindow(before, after);
+            file.Save();
+        }
+        const std::string text = Read();
+        EXPECT_NE(text.find("\npause\n"), std::string::npos) << text;
+        EXPECT_EQ(text.find("pause ="), std::string::npos) << text;
+        SettingsFile again(path_, warnings);
+        const Settings s = again.Load();
+        ASSERT_EQ(s.keys.size(), 1u) << text;
+        EXPECT_EQ(s.keys[0].first, "fire");
+        EXPECT_TRUE(s.fullscreen);
+    }
+}
+
+// Found by fuzzing: where the line survey and the library split the text
+// differently, settings were ignored without a word, or the write back changed
+// what the file says. Lines end at a lone '\r' too, and a section's name at
+// its first ']'.
+TEST_F(SettingsFileTest, LinesEndAndSectionsCloseWhereTheLibrarySaysSo) {
+    struct Case {
+        const char* text;
+        int scale;
+    };
+    const Case cases[] = {
+        {"[window]\rscale = 3\r", 3},
+        {"[window]\r\nscale = 4\r\n", 4},
+        {"[window] ; the big screen\nscale = 5\n", 5},
+    };
+    for (const Case& c : cases) {
+        Write(c.text);
+        std::ostringstream warnings;
+        SettingsFile file(path_, warnings);
+        EXPECT_EQ(file.Load().scale, c.scale) << c.text << "\n" << warnings.str();
+    }
+}
+
+// Found by fuzzing: text the library cannot write back as it was is left alone,
+// with a warning naming the line.
+TEST_F(SettingsFileTest, TextTheLibraryCannotKeepIsNotWrittenBack) {
+    struct Case {
+        std::string text;
+        int line;
+        const char* why;
+    };
+    const Case cases[] = {
+        // It reads nothing after a NUL byte; a write back would drop the rest.
+        {std::string("[window]\nscale = 2\n\0junk\n[sound]\nmusic_volume = 5\n", 50), 3,
+         "NUL byte"},
+        // What follows the ']' is dropped by a write back.
+        {"[window] ; the big screen\nscale = 2\n", 1, "after the section name"},
+        // A second mark is read as a name, and written back where it is a mark.
+        {"\xEF\xBB\xBF\xEF\xBB\xBF[window]\nscale = 2\n", 1, "byte-order mark"},
+        {"[window]\nscale = 2\n  \xEF\xBB\xBFname\n", 3, "byte-order mark"},
+    };
+    for (const Case& c : cases) {
+        Write(c.text);
+        std::ostringstream warnings;
+        SettingsFile file(path_, warnings);
+        file.Load();
+        KitWindowSettings before;
+        KitWindowSettings after = before;
+        after.fullscreen = true;
+        file.SetWindow(before, after);
+        file.Save();
+        EXPECT_EQ(Read(), c.text);
+        const std::string where = path_ + ":" + std::to_string(c.line) + ":";
+        EXPECT_NE(warnings.str().find(where), std::string::npos) << warnings.str();
+        EXPECT_NE(warnings.str().find(c.why), std::string::npos) << warnings.str();
+        EXPECT_NE(warnings.str().find("not written back"), std::string::npos) << warnings.str();
+    }
 }
 
 TEST_F(SettingsFileTest, AnUnwritableFolderWarnsOnceAndTheRunGoesOn) {
