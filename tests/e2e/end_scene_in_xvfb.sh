@@ -2,12 +2,16 @@
 # Plays trishot in a real window on a private Xvfb display until the dump shows
 # the scene asked for, then ends it the way a player would, and reports how.
 #   end_scene_in_xvfb.sh TRISHOT WORKDIR SCRIPT STATE ACTION X_CLOSE_WINDOW
-# SCRIPT: an input script that reaches STATE (the state number of the dump).
+# SCRIPT: an input script that reaches STATE (the state number of the dump), or
+#         a replay (*.tsreplay) that does; a replay is watched with Tab held
+#         (4x) until the scene comes, then at its pace.
 # ACTION: close      ask the window to close as a window manager does
 #                    (X_CLOSE_WINDOW, a WM_DELETE_WINDOW message)
 #         destroy    destroy the window from outside (xdotool windowclose)
 #         escape     hold Escape
 #         unfocused  take the focus away (the game pauses), then ask it to close
+#         pause-close   pause with P, then ask the window to close
+#         pause-escape  pause with P, then hold Escape
 # Writes WORKDIR/result: "<trishot's status> <milliseconds from the action to
 # its end>", or "hung" when it was still running 5 s after the action.
 # Exits 77 when this machine cannot give a working X display at all.
@@ -59,7 +63,9 @@ mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # No --frames: only the action may end the game (timeout is the last resort).
-timeout -s KILL 600 "$trishot" --input "$script" --dump "$work/dump.json" \
+source=(--input "$script")
+case $script in *.tsreplay) source=(--replay "$script") ;; esac
+timeout -s KILL 600 "$trishot" "${source[@]}" --dump "$work/dump.json" \
   2>"$work/stderr.txt" &
 game=$!
 
@@ -75,6 +81,8 @@ done
 xdotool mousemove --window "$window" 320 240 2>/dev/null || true
 
 # The scene is reached once the dump's last line shows it.
+fast=""
+case $script in *.tsreplay) xdotool keydown Tab && fast=1 ;; esac
 reached=""
 for _ in $(seq 12000); do  # 10 minutes at most
   kill -0 "$game" 2>/dev/null || { echo "trishot ended before state $state" >&2; show_logs; exit 1; }
@@ -84,7 +92,20 @@ for _ in $(seq 12000); do  # 10 minutes at most
   fi
   sleep 0.05
 done
+[ -n "$fast" ] && xdotool keyup Tab
 [ -n "$reached" ] || { echo "state $state never came" >&2; show_logs; exit 1; }
+
+# Paused once no iteration runs: the dump stops growing.
+expect_paused() {
+  sleep 0.5
+  local before
+  before=$(wc -l <"$work/dump.json")
+  sleep 0.3
+  if [ "$(wc -l <"$work/dump.json")" != "$before" ]; then
+    echo "the game did not pause $1" >&2
+    exit 1
+  fi
+}
 
 now_ms() { date +%s%3N; }
 case $action in
@@ -112,15 +133,21 @@ case $action in
     done
     [ -n "$target" ] || { echo "the other window never appeared" >&2; exit 1; }
     xdotool windowfocus --sync "$target"
-    sleep 0.5  # paused by now: the dump stops growing
-    before=$(wc -l <"$work/dump.json")
-    sleep 0.3
-    if [ "$(wc -l <"$work/dump.json")" != "$before" ]; then
-      echo "the game did not pause when it lost the focus" >&2
-      exit 1
-    fi
+    expect_paused "when it lost the focus"
     start=$(now_ms)
     "$close_window" "$window"
+    ;;
+  pause-close)
+    xdotool key p
+    expect_paused "on P"
+    start=$(now_ms)
+    "$close_window" "$window"
+    ;;
+  pause-escape)
+    xdotool key p
+    expect_paused "on P"
+    start=$(now_ms)
+    xdotool keydown Escape
     ;;
   *)
     echo "unknown action $action" >&2
@@ -138,7 +165,7 @@ for _ in $(seq 500); do
   sleep 0.01
 done
 end=$(now_ms)
-[ "$action" = escape ] && xdotool keyup Escape
+case $action in *escape) xdotool keyup Escape ;; esac
 if [ -z "$ended" ]; then
   echo "hung" >"$work/result"
   show_logs

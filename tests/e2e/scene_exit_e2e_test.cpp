@@ -1,7 +1,10 @@
-// Every scene that an input script reaches in a real window ends cleanly: asked
-// to close, destroyed from outside, by Escape held, or asked to close while the
-// window has lost the focus (the game is paused). Each ends with status 0,
-// without a sanitizer report or an X error, and never hangs.
+// Every scene ends cleanly in a real window: asked to close, destroyed from
+// outside, by Escape held, asked to close while the window has lost the focus,
+// or paused with P and then closed or left with Escape. The early scenes are
+// reached by an input script; the late ones, which a script cannot reach in a
+// window (its clock is real), by watching a replay of the play-through
+// recorded headless. Each ends with status 0, without a sanitizer report or an
+// X error, and never hangs.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -16,12 +19,10 @@ namespace {
 
 struct Scene {
     const char* name;
-    int state;  // the dump's state number
-    const char* script;
+    int state;           // the dump's state number
+    const char* script;  // nullptr: the replay of the play-through
 };
 
-// The late scenes (stage clear, stage 2, stage 3, game clear) come only after
-// minutes of play that a script cannot repeat in a window, whose clock is real.
 const Scene kScenes[] = {
     {"Title", 1, "0 -\n"},
     {"Prologue", 7, "0 -\n10 z\n11 -\n"},
@@ -30,6 +31,19 @@ const Scene kScenes[] = {
 };
 
 const char* const kActions[] = {"close", "destroy", "escape", "unfocused"};
+
+// Watched at 4x until the scene comes; the replay ends some seconds into game
+// clear, which is long enough to act in.
+const Scene kLateScenes[] = {
+    {"StageClear", 6, nullptr},
+    {"StageTwo", 5, nullptr},
+    {"StageThree", 8, nullptr},
+    {"GameClear", 4, nullptr},
+};
+const char* const kLateActions[] = {"close", "escape"};
+constexpr int kReplayIterations = 7860;
+
+const char* const kPausedActions[] = {"pause-close", "pause-escape"};
 
 struct Case {
     Scene scene;
@@ -41,7 +55,23 @@ std::vector<Case> EveryCase() {
     for (const Scene& scene : kScenes) {
         for (const char* action : kActions) cases.push_back({scene, action});
     }
+    for (const Scene& scene : kLateScenes) {
+        for (const char* action : kLateActions) cases.push_back({scene, action});
+    }
+    for (const char* action : kPausedActions) cases.push_back({kScenes[2], action});
     return cases;
+}
+
+// The play-through recorded headless by this build (a replay plays only in the
+// version that made it).
+std::string RecordPlayThrough(const std::string& dir) {
+    const std::string replay = dir + "/play_through.tsreplay";
+    const RunResult run =
+        RunTrishot({"--headless", "--seed", "1", "--input",
+                    std::string(TRISHOT_SOURCE_DIR) + "/tests/e2e/play_through_seed1.txt",
+                    "--frames", std::to_string(kReplayIterations), "--record", replay});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return replay;
 }
 
 // gtest prints the case by this, not as raw bytes.
@@ -54,13 +84,18 @@ class SceneExit : public ::testing::TestWithParam<Case> {};
 TEST_P(SceneExit, EndsWithStatusZeroAndNoReport) {
     const Case& c = GetParam();
     const std::string dir = MakeTempDir(std::string("exit-") + c.scene.name + "-" + c.action);
-    WriteFile(dir + "/script.txt", c.scene.script);
+    std::string script = dir + "/script.txt";
+    if (c.scene.script != nullptr) {
+        WriteFile(script, c.scene.script);
+    } else {
+        script = RecordPlayThrough(dir);
+        ASSERT_FALSE(::testing::Test::HasFailure());
+    }
     const std::string helper = (std::filesystem::path(BuildDir()) / "x_close_window").string();
     const std::string command =
         "bash " + ShellQuote(std::string(TRISHOT_SOURCE_DIR) + "/tests/e2e/end_scene_in_xvfb.sh") +
-        " " + ShellQuote(TrishotBinary()) + " " + ShellQuote(dir) + " " +
-        ShellQuote(dir + "/script.txt") + " " + std::to_string(c.scene.state) + " " + c.action +
-        " " + ShellQuote(helper);
+        " " + ShellQuote(TrishotBinary()) + " " + ShellQuote(dir) + " " + ShellQuote(script) + " " +
+        std::to_string(c.scene.state) + " " + c.action + " " + ShellQuote(helper);
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << status;
     if (WEXITSTATUS(status) == 77) {
@@ -86,10 +121,19 @@ TEST_P(SceneExit, EndsWithStatusZeroAndNoReport) {
     EXPECT_EQ(err.find("X Error"), std::string::npos) << err;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryReachableScene, SceneExit, ::testing::ValuesIn(EveryCase()),
+INSTANTIATE_TEST_SUITE_P(EveryScene, SceneExit, ::testing::ValuesIn(EveryCase()),
                          [](const ::testing::TestParamInfo<Case>& info) {
-                             std::string action = info.param.action;
-                             action[0] = static_cast<char>(action[0] - 'a' + 'A');
+                             // pause-close gives PauseClose
+                             std::string action;
+                             bool upper = true;
+                             for (char ch : info.param.action) {
+                                 if (ch == '-') {
+                                     upper = true;
+                                     continue;
+                                 }
+                                 action += upper ? static_cast<char>(ch - 'a' + 'A') : ch;
+                                 upper = false;
+                             }
                              return std::string(info.param.scene.name) + "_" + action;
                          });
 
