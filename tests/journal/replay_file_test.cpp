@@ -3,6 +3,7 @@
 #include "kit/journal/replay_file.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -138,6 +139,40 @@ TEST(ReplayFile, MalformedBodiesUnderAGoodChecksumAreRefused) {
         EXPECT_TRUE(DecodeReplay(PackReplay(sample.header, bodies[size])).error) << size;
     }
     EXPECT_TRUE(DecodeReplay(PackReplay(sample.header, extra)).error);
+}
+
+// Found by fuzzing: a file of a few dozen bytes with a right checksum could
+// claim a body of up to 1 GB, and the reader set that much memory aside before
+// unpacking found it false. Deflate cannot expand a byte past 1032.
+TEST(ReplayFile, ABodyLargerThanItsPackedBytesCanHoldIsRefusedBeforeUnpacking) {
+    const Journal sample = Sample();
+    const std::vector<std::uint8_t> good = EncodeReplay(sample);
+    const std::vector<std::uint8_t> packed = PackReplay(sample.header, {});
+    // The header's fields as PackReplay writes them, then the two sizes.
+    std::vector<std::uint8_t> header(packed.begin() + 18, packed.end() - 4);
+    const std::size_t packedBody = 8;  // deflate's stream of nothing
+    header.resize(header.size() - packedBody - 2);
+    for (std::uint64_t claimed : {std::uint64_t{1} << 29, std::uint64_t{packedBody} * 1033}) {
+        ByteWriter out;
+        for (char c : kReplayMagic) out.U8(static_cast<std::uint8_t>(c));
+        out.U16(kReplayFormatVersion);
+        out.U64(0);
+        out.Bytes(header);
+        out.Varint(claimed);
+        out.Varint(packedBody);
+        for (std::size_t i = packed.size() - 4 - packedBody; i < packed.size() - 4; ++i)
+            out.U8(packed[i]);
+        std::vector<std::uint8_t>& bytes = out.Data();
+        const std::uint64_t length = bytes.size() + 4;
+        for (int i = 0; i < 8; ++i) bytes[10 + i] = static_cast<std::uint8_t>(length >> (8 * i));
+        out.U32(static_cast<std::uint32_t>(crc32(0L, bytes.data(), bytes.size())));
+        const DecodedReplay decoded = DecodeReplay(out.Data());
+        ASSERT_TRUE(decoded.error) << claimed;
+        EXPECT_EQ(decoded.error->problem, ReplayProblem::kDamaged);
+        EXPECT_NE(decoded.error->message.find("body's length"), std::string::npos)
+            << claimed << ": " << decoded.error->message;
+    }
+    EXPECT_FALSE(DecodeReplay(good).error);
 }
 
 TEST(ReplayFile, LoadRefusesAMissingFileAndAnotherGameVersion) {

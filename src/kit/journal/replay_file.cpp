@@ -22,6 +22,9 @@ constexpr std::size_t kMaxVersionText = 64;
 constexpr std::size_t kMaxFieldName = 64;
 // A whole run's body stays far below this; a larger claim is damage.
 constexpr std::uint64_t kMaxBodyBytes = std::uint64_t{1} << 30;
+// Deflate turns one packed byte into at most 1032, so a body that claims more
+// is damage, refused before memory is set aside for it.
+constexpr std::uint64_t kMostDeflateExpands = 1032;
 
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
     uLong sum = crc32(0L, Z_NULL, 0);
@@ -234,7 +237,8 @@ DecodedReplay DecodeReplay(const std::vector<std::uint8_t>& bytes) {
     h.bestScore = in.SignedVarint();
     const std::uint64_t rawSize = in.Varint();
     const std::uint64_t packedSize = in.Varint();
-    if (in.Ok() && (rawSize > kMaxBodyBytes || packedSize != in.Remaining())) {
+    if (in.Ok() && (rawSize > kMaxBodyBytes || packedSize != in.Remaining() ||
+                    rawSize > packedSize * kMostDeflateExpands)) {
         in.Fail("its body's length is wrong");
     }
     if (!in.Ok()) return Damaged(in.Problem());
