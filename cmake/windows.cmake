@@ -1,0 +1,21 @@
+# What the Windows build does differently, included by the top CMakeLists.txt
+# when cross-building with cmake/mingw-w64-x86_64.cmake.
+
+# Fonts ship beside the program instead of fontconfig (see font_files.cpp).
+set(TRISHOT_FONT_LOOKUP "")
+
+# SDL's sdl2.pc renames main to SDL_main and links SDL2main and -mwindows into
+# everything; the programs keep their own main, and only trishot is a GUI
+# program (its WIN32_EXECUTABLE property).
+add_compile_definitions(SDL_MAIN_HANDLED)
+set_property(TARGET PkgConfig::SDL2 PROPERTY INTERFACE_COMPILE_OPTIONS "")
+set_property(TARGET PkgConfig::SDL2 PROPERTY INTERFACE_LINK_OPTIONS "")
+get_target_property(sdl2_libraries PkgConfig::SDL2 INTERFACE_LINK_LIBRARIES)
+list(FILTER sdl2_libraries EXCLUDE REGEX "(mingw32|SDL2main)")
+set_property(TARGET PkgConfig::SDL2 PROPERTY INTERFACE_LINK_LIBRARIES "${sdl2_libraries}")
+
+# LAME has no pkg-config file: its headers and library are in the prefix.
+if(TRISHOT_WIN64_PREFIX)
+  include_directories(SYSTEM ${TRISHOT_WIN64_PREFIX}/include)
+  link_directories(${TRISHOT_WIN64_PREFIX}/lib)
+endif()

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Tests the Windows build under Wine:
+#  - every test program of the build (CTest runs them through Wine);
+#  - the committed play-through gives the same dump lines as the Linux build;
+#  - the zip, unpacked into a fresh Wine profile, plays 600 frames headless,
+#    and stops with status 1 naming a media file that was removed.
+#
+#   scripts/windows-test.sh BUILD_DIR ZIP
+#
+# The Linux trishot for the comparison: TRISHOT_LINUX_BINARY, else the one
+# scripts/test builds (build-test-release), else build/trishot.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$1
+zip=$2
+source scripts/windows-wine.sh
+wine_profile "$build/wine"
+export WINEPATH=$(sed -n 's/^TRISHOT_WIN64_PREFIX:PATH=//p' "$build/CMakeCache.txt")/bin
+failed=0
+fail() {
+  echo "windows-test: FAILED: $*" >&2
+  failed=1
+}
+
+echo "== Windows tests under Wine =="
+start=$SECONDS
+ctest --test-dir "$build" --output-on-failure -j"${JOBS:-2}" || fail "ctest"
+echo "windows-test: ctest $((SECONDS - start)) s"
+
+echo "== play-through: Linux and Windows dumps =="
+linux=${TRISHOT_LINUX_BINARY:-}
+for candidate in build-test-release/trishot build/trishot; do
+  [ -z "$linux" ] && [ -x "$candidate" ] && linux=$candidate
+done
+if [ -z "$linux" ]; then
+  fail "no Linux trishot to compare with (run scripts/test first, or set TRISHOT_LINUX_BINARY)"
+else
+  run=(--headless --seed 1 --frames 7900 --input tests/e2e/play_through_seed1.txt)
+  "$linux" "${run[@]}" --dump "$build/play-through-linux.jsonl" || fail "Linux play-through"
+  wine_run "$build/trishot.exe" "${run[@]}" --dump "$build/play-through-windows.jsonl" ||
+    fail "Windows play-through"
+  # Windows writes its text files with CR LF; the lines themselves must match.
+  tr -d '\r' <"$build/play-through-windows.jsonl" >"$build/play-through-windows.lf.jsonl"
+  if cmp -s "$build/play-through-linux.jsonl" "$build/play-through-windows.lf.jsonl"; then
+    echo "windows-test: $(wc -l <"$build/play-through-linux.jsonl") dump lines identical"
+  else
+    diff "$build/play-through-linux.jsonl" "$build/play-through-windows.lf.jsonl" | head -6 >&2
+    fail "the play-through dumps differ"
+  fi
+fi
+
+echo "== the zip in a fresh Wine profile =="
+unpacked=$(mktemp -d "${TMPDIR:-/tmp}/trishot-zip.XXXXXX")
+trap 'rm -rf "$unpacked"' EXIT
+unzip -q "$zip" -d "$unpacked"
+game=$(find "$unpacked" -name trishot.exe | head -1)
+(
+  unset WINEPATH
+  start=$SECONDS
+  wine_profile "$unpacked/profile"
+  echo "windows-test: fresh Wine profile $((SECONDS - start)) s"
+  status=0
+  wine_run "$game" --headless --frames 600 || status=$?
+  [ $status -eq 0 ] || { echo "windows-test: FAILED: 600 headless frames gave status $status" >&2; exit 1; }
+  echo "windows-test: 600 headless frames: status 0"
+  media=$(dirname "$game")/media
+  victim=$(ls "$media" | grep -P '[^\x00-\x7F]' | head -1)
+  rm "$media/$victim"
+  status=0
+  wine_run "$game" --headless --frames 3 2>"$unpacked/err.txt" || status=$?
+  if [ $status -ne 1 ] || ! grep -qF "$victim" "$unpacked/err.txt"; then
+    cat "$unpacked/err.txt" >&2
+    echo "windows-test: FAILED: without media/$victim: status $status" >&2
+    exit 1
+  fi
+  echo "windows-test: without media/$victim: status 1, named on stderr"
+) || fail "the unpacked zip"
+
+[ $failed -eq 0 ] && echo "windows-test: all passed"
+exit $failed

@@ -1,0 +1,18 @@
+# Running the Windows programs under Debian's Wine. Sourced by the Windows
+# build and test scripts.
+wine_binary=/usr/lib/wine/wine64
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono or Gecko prompts: the programs need neither.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+
+# Uses (and makes, when missing) a Wine profile in the given folder.
+wine_profile() {
+  export WINEPREFIX=$1
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$WINEPREFIX"
+    "$wine_binary" wineboot --init >/dev/null 2>&1
+    /usr/lib/wine/wineserver -w
+  fi
+}
+
+wine_run() { "$wine_binary" "$@"; }
