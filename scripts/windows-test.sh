@@ -39,12 +39,10 @@ else
   "$linux" "${run[@]}" --dump "$build/play-through-linux.jsonl" || fail "Linux play-through"
   wine_run "$build/trishot.exe" "${run[@]}" --dump "$build/play-through-windows.jsonl" ||
     fail "Windows play-through"
-  # Windows writes its text files with CR LF; the lines themselves must match.
-  tr -d '\r' <"$build/play-through-windows.jsonl" >"$build/play-through-windows.lf.jsonl"
-  if cmp -s "$build/play-through-linux.jsonl" "$build/play-through-windows.lf.jsonl"; then
+  if cmp -s "$build/play-through-linux.jsonl" "$build/play-through-windows.jsonl"; then
     echo "windows-test: $(wc -l <"$build/play-through-linux.jsonl") dump lines identical"
   else
-    diff "$build/play-through-linux.jsonl" "$build/play-through-windows.lf.jsonl" | head -6 >&2
+    diff "$build/play-through-linux.jsonl" "$build/play-through-windows.jsonl" | head -6 >&2
     fail "the play-through dumps differ"
   fi
 fi
