@@ -24,8 +24,8 @@ mkdir -p "$build"
 build=$(cd "$build" && pwd)
 source scripts/windows-wine.sh
 wine_profile "$build/wine"
-# The build runs mkmedia.exe and the test programs, which find the DLLs here.
-export WINEPATH="$prefix/bin"
+# The build runs mkmedia.exe and the test programs.
+wine_dll_path "$prefix"
 
 # DejaVu faces: mkmedia letters its pictures with five of them; the game uses
 # Sans, Sans Bold and Sans Mono, which the zip carries.
@@ -54,20 +54,24 @@ windows_dll() {
   return 1
 }
 dll_closure() {
-  local todo=("$@") seen=() file dll
+  local todo=("$@") seen=() file dll dir
   while [ ${#todo[@]} -gt 0 ]; do
     file=${todo[0]}
     todo=("${todo[@]:1}")
     for dll in $(x86_64-w64-mingw32-objdump -p "$file" | awk '/DLL Name:/ {print $3}'); do
       windows_dll "$dll" && continue
       [[ " ${seen[*]} " == *" $dll "* ]] && continue
-      if [ ! -f "$prefix/bin/$dll" ]; then
+      local found=""
+      for dir in "$prefix/bin" "$mingw_runtime"; do
+        [ -f "$dir/$dll" ] && found=$dir/$dll && break
+      done
+      if [ -z "$found" ]; then
         echo "windows-build: $file imports $dll, which is neither Windows' own nor built" >&2
         exit 1
       fi
       seen+=("$dll")
-      todo+=("$prefix/bin/$dll")
-      echo "$prefix/bin/$dll"
+      todo+=("$found")
+      echo "$found"
     done
   done
 }

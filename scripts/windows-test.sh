@@ -15,7 +15,7 @@ build=$1
 zip=$2
 source scripts/windows-wine.sh
 wine_profile "$build/wine"
-export WINEPATH=$(sed -n 's/^TRISHOT_WIN64_PREFIX:PATH=//p' "$build/CMakeCache.txt")/bin
+wine_dll_path "$(sed -n 's/^TRISHOT_WIN64_PREFIX:PATH=//p' "$build/CMakeCache.txt")"
 failed=0
 fail() {
   echo "windows-test: FAILED: $*" >&2
