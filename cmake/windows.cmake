@@ -7,12 +7,15 @@ set(TRISHOT_FONT_LOOKUP "")
 # SDL's sdl2.pc renames main to SDL_main and links SDL2main and -mwindows into
 # everything; the programs keep their own main, and only trishot is a GUI
 # program (its WIN32_EXECUTABLE property).
+# The other libraries' .pc files bring the same through sdl2.pc.
 add_compile_definitions(SDL_MAIN_HANDLED)
-set_property(TARGET PkgConfig::SDL2 PROPERTY INTERFACE_COMPILE_OPTIONS "")
-set_property(TARGET PkgConfig::SDL2 PROPERTY INTERFACE_LINK_OPTIONS "")
-get_target_property(sdl2_libraries PkgConfig::SDL2 INTERFACE_LINK_LIBRARIES)
-list(FILTER sdl2_libraries EXCLUDE REGEX "(mingw32|SDL2main)")
-set_property(TARGET PkgConfig::SDL2 PROPERTY INTERFACE_LINK_LIBRARIES "${sdl2_libraries}")
+foreach(target SDL2 SDL2_IMAGE SDL2_MIXER SDL2_TTF)
+  set_property(TARGET PkgConfig::${target} PROPERTY INTERFACE_COMPILE_OPTIONS "")
+  set_property(TARGET PkgConfig::${target} PROPERTY INTERFACE_LINK_OPTIONS "")
+  get_target_property(libraries PkgConfig::${target} INTERFACE_LINK_LIBRARIES)
+  list(FILTER libraries EXCLUDE REGEX "(mingw32|SDL2main)")
+  set_property(TARGET PkgConfig::${target} PROPERTY INTERFACE_LINK_LIBRARIES "${libraries}")
+endforeach()
 
 # LAME has no pkg-config file: its headers and library are in the prefix.
 if(TRISHOT_WIN64_PREFIX)

@@ -11,11 +11,11 @@
 # scripts/test builds (build-test-release), else build/trishot.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$1
-zip=$2
+build=$(cd "$1" && pwd)
+zip=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 source scripts/windows-wine.sh
 wine_profile "$build/wine"
-wine_dll_path "$(sed -n 's/^TRISHOT_WIN64_PREFIX:PATH=//p' "$build/CMakeCache.txt")"
+wine_dll_path "$(sed -n 's/^TRISHOT_WIN64_PREFIX:[A-Z]*=//p' "$build/CMakeCache.txt")"
 failed=0
 fail() {
   echo "windows-test: FAILED: $*" >&2
