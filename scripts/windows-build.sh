@@ -36,6 +36,9 @@ for f in "${game_fonts[@]}" DejaVuSansCondensed-Bold.ttf DejaVuSerif-Bold.ttf \
   DejaVuSansMono-Bold.ttf; do
   cp -u "$dejavu/$f" "$build/fonts/"
 done
+# The kit's tests look for the game's faces beside their own program.
+mkdir -p "$build/tests/fonts"
+for f in "${game_fonts[@]}"; do cp -u "$dejavu/$f" "$build/tests/fonts/"; done
 
 start=$SECONDS
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
