@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries the Windows x64 build links (SDL2, SDL2_image,
-# SDL2_mixer, freetype, SDL2_ttf, LAME, GoogleTest) from Debian's source
+# SDL2_mixer, freetype, SDL2_ttf, mpg123, zlib, LAME, GoogleTest) from Debian's source
 # packages with the mingw-w64 compilers, into a cache folder outside the
 # repository named after their versions. A folder that is already complete is
 # reused; a missing or half-built one is built again.
@@ -21,7 +21,7 @@ say() { echo "windows-deps: $*" >&2; }
 
 # The compilers, apt-get source's unpacker and the header-only libraries.
 trishot_packages=(cmake make pkg-config dpkg-dev g++-mingw-w64-x86-64-posix
-  gcc-mingw-w64-x86-64-posix libgtest-dev libcli11-dev nlohmann-json3-dev)
+  gcc-mingw-w64-x86-64-posix libgtest-dev libcli11-dev nlohmann-json3-dev libsimpleini-dev)
 trishot_install_missing >&2
 
 sudo=""
@@ -48,7 +48,7 @@ ensure_deb_src() {
 ensure_deb_src
 
 # The source package versions apt-get source would fetch.
-sources=(libsdl2 libsdl2-image libsdl2-mixer freetype libsdl2-ttf lame)
+sources=(libsdl2 libsdl2-image libsdl2-mixer freetype libsdl2-ttf mpg123 zlib lame)
 declare -A version
 for p in "${sources[@]}"; do
   dsc=$(apt-get source --print-uris -qq "$p" | grep -oE "[^/' ]+\.dsc" | head -1)
@@ -63,7 +63,8 @@ version[googletest]=$(dpkg-query -W -f='${Version}' libgtest-dev)
 compiler=$($triple-gcc-posix -dumpversion)
 recipe=$(cat "$0" "$toolchain" | sha256sum | cut -c1-10)
 key="sdl2-${version[libsdl2]}_image-${version[libsdl2-image]}_mixer-${version[libsdl2-mixer]}"
-key+="_ft-${version[freetype]}_ttf-${version[libsdl2-ttf]}_lame-${version[lame]}"
+key+="_ft-${version[freetype]}_ttf-${version[libsdl2-ttf]}_mpg123-${version[mpg123]}"
+key+="_zlib-${version[zlib]}_lame-${version[lame]}"
 key+="_gtest-${version[googletest]}_gcc-${compiler}_${recipe}"
 key=${key//[:~+]/.}
 prefix=$cache_root/$key
@@ -95,7 +96,43 @@ step() {
   say "$what: $((SECONDS - start)) s"
 }
 
-fetch() { step "fetch $1" apt-get source -q "$1=${version[$1]}"; }
+# A mirror may lack a file of the version apt names (an upstream signature, or
+# a security update's tarballs): then the newest version that downloads is
+# taken, unpacked as dpkg-source does (upstream tarball, then Debian's patches).
+download() {
+  local p=$1 v
+  for v in "${version[$p]}" $(apt-cache showsrc "$p" | sed -n 's/^Version: //p' | sort -urV); do
+    rm -f "$work/$p"_*
+    if apt-get source -q --download-only "$p=$v"; then
+      fetched[$p]=$v
+      return 0
+    fi
+    if ls "$work/$p"_*.orig.tar.* "$work/$p"_*.debian.tar.* >/dev/null 2>&1; then
+      fetched[$p]=$v
+      return 0
+    fi
+  done
+  return 1
+}
+unpack() {
+  local p=$1 dsc dir patch
+  dsc=$(ls "$work/$p"_*.dsc | head -1)
+  dpkg-source --no-check -x "$dsc" && return 0
+  dir=$work/$p-$(sed -E 's/^[0-9]+://; s/-[^-]*$//' <<<"${fetched[$p]}")
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  tar -xf "$(ls "$work/$p"_*.orig.tar.* | grep -v '\.asc$' | head -1)" -C "$dir" --strip-components=1
+  tar -xf "$(ls "$work/$p"_*.debian.tar.* | head -1)" -C "$dir"
+  [ -f "$dir/debian/patches/series" ] || return 0
+  for patch in $(sed 's/#.*//' "$dir/debian/patches/series"); do
+    patch -d "$dir" -p1 -s <"$dir/debian/patches/$patch" || return 1
+  done
+}
+declare -A fetched
+fetch() {
+  step "fetch $1" download "$1"
+  step "unpack $1" unpack "$1"
+}
 srcdir() { find "$work" -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
 
 cmake_build() {
@@ -133,6 +170,21 @@ step "freetype" cmake_build "$(srcdir freetype)" -DBUILD_SHARED_LIBS=OFF \
 step "SDL2_ttf" cmake_build "$(srcdir libsdl2-ttf)" -DBUILD_SHARED_LIBS=ON \
   -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 
+# The MP3 decoder the game streams its music through: the library alone.
+mpg123_build() {
+  cd "$(srcdir mpg123)" &&
+    nice ./configure --host=$triple --prefix="$prefix" CC=$triple-gcc-posix \
+      --enable-shared --disable-static --disable-modules --disable-network \
+      --with-default-audio=dummy --with-audio=dummy &&
+    nice make -j"$jobs" src/libmpg123/libmpg123.la &&
+    make install-libLTLIBRARIES install-nodist_includeHEADERS install-includeHEADERS \
+      install-pkgconfigDATA
+}
+step "mpg123" mpg123_build
+cd "$work"
+
+step "zlib" cmake_build "$(srcdir zlib)" -DBUILD_SHARED_LIBS=ON
+
 lame_build() {
   cd "$(srcdir lame)" &&
     nice ./configure --host=$triple --prefix="$prefix" CC=$triple-gcc-posix \
@@ -151,8 +203,20 @@ step "GoogleTest" cmake_build "$work/googletest" -DBUILD_GMOCK=ON -DBUILD_SHARED
 mkdir -p "$prefix/include" "$prefix/share/cmake"
 cp -r /usr/include/nlohmann /usr/include/CLI "$prefix/include/"
 cp -r /usr/share/cmake/nlohmann_json /usr/share/cmake/CLI11 "$prefix/share/cmake/"
+# SimpleIni converts with Windows' own functions there: its header alone.
+cp /usr/include/SimpleIni.h "$prefix/include/"
+version[simpleini]=$(dpkg-query -W -f='${Version}' libsimpleini-dev)
+cat >"$prefix/lib/pkgconfig/simpleini.pc" <<EOF
+prefix=$prefix
+includedir=\${prefix}/include
 
-for p in "${!version[@]}"; do echo "$p ${version[$p]}"; done | sort >"$prefix/versions.txt"
+Name: simpleini
+Description: C++ library for INI-style configuration files (header only)
+Version: ${version[simpleini]%%-*}
+Cflags: -I\${includedir}
+EOF
+
+for p in "${!version[@]}"; do echo "$p ${fetched[$p]:-${version[$p]}}"; done | sort >"$prefix/versions.txt"
 echo "mingw-w64 gcc $compiler" >>"$prefix/versions.txt"
 touch "$prefix/.complete"
 say "done: $(du -sh "$prefix" | cut -f1) in $prefix"

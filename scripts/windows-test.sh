@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Tests the Windows build under Wine:
-#  - every test program of the build (CTest runs them through Wine);
-#  - the committed play-through gives the same dump lines as the Linux build;
+# Tests the Windows build under Wine, each part timed:
+#  - each test program once, whole: frame, actors, enemies, game, app,
+#    journal and kit (the kit on SDL's offscreen and dummy drivers);
+#  - the committed play-through gives the same dump bytes as the Linux build;
 #  - the zip, unpacked into a fresh Wine profile, plays 600 frames headless,
 #    and stops with status 1 naming a media file that was removed.
+# Every check runs; the status is 1 when any failed.
 #
 #   scripts/windows-test.sh BUILD_DIR ZIP
 #
@@ -11,23 +13,38 @@
 # scripts/test builds (build-test-release), else build/trishot.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$(pwd)
 build=$(cd "$1" && pwd)
 zip=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 source scripts/windows-wine.sh
 wine_profile "$build/wine"
-wine_dll_path "$(sed -n 's/^TRISHOT_WIN64_PREFIX:[A-Z]*=//p' "$build/CMakeCache.txt")"
+wine_session
+export WINEPATH=$(sed -n 's/^TRISHOT_WIN64_PREFIX:PATH=//p' "$build/CMakeCache.txt")/bin
 failed=0
 fail() {
   echo "windows-test: FAILED: $*" >&2
   failed=1
 }
+all_start=$SECONDS
 
-echo "== Windows tests under Wine =="
-start=$SECONDS
-ctest --test-dir "$build" --output-on-failure -j"${JOBS:-2}" || fail "ctest"
-echo "windows-test: ctest $((SECONDS - start)) s"
+echo "== Windows test programs under Wine =="
+logs=$build/test-logs
+mkdir -p "$logs"
+for program in frame_tests actors_tests enemies_tests game_tests app_tests journal_tests \
+  kit_tests; do
+  start=$SECONDS
+  if (cd "$build/tests" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+    wine_run "./$program.exe" --gtest_brief=1 >"$logs/$program.log" 2>&1); then
+    echo "windows-test: $program: $(grep -o 'PASSED.*' "$logs/$program.log" | tail -1)" \
+      "($((SECONDS - start)) s)"
+  else
+    tail -40 "$logs/$program.log" >&2
+    fail "$program (log: $logs/$program.log)"
+  fi
+done
 
 echo "== play-through: Linux and Windows dumps =="
+start=$SECONDS
 linux=${TRISHOT_LINUX_BINARY:-}
 for candidate in build-test-release/trishot build/trishot; do
   [ -z "$linux" ] && [ -x "$candidate" ] && linux=$candidate
@@ -35,12 +52,14 @@ done
 if [ -z "$linux" ]; then
   fail "no Linux trishot to compare with (run scripts/test first, or set TRISHOT_LINUX_BINARY)"
 else
-  run=(--headless --seed 1 --frames 7900 --input tests/e2e/play_through_seed1.txt)
+  run=(--headless --seed 1 --frames 7900 --input "$root/tests/e2e/play_through_seed1.txt")
   "$linux" "${run[@]}" --dump "$build/play-through-linux.jsonl" || fail "Linux play-through"
   wine_run "$build/trishot.exe" "${run[@]}" --dump "$build/play-through-windows.jsonl" ||
     fail "Windows play-through"
-  if cmp -s "$build/play-through-linux.jsonl" "$build/play-through-windows.jsonl"; then
-    echo "windows-test: $(wc -l <"$build/play-through-linux.jsonl") dump lines identical"
+  # The dump is written in binary on both: the bytes themselves must match.
+  if cmp "$build/play-through-linux.jsonl" "$build/play-through-windows.jsonl"; then
+    echo "windows-test: play-through: $(wc -l <"$build/play-through-linux.jsonl") dump lines" \
+      "identical ($((SECONDS - start)) s)"
   else
     diff "$build/play-through-linux.jsonl" "$build/play-through-windows.jsonl" | head -6 >&2
     fail "the play-through dumps differ"
@@ -49,13 +68,13 @@ fi
 
 echo "== the zip in a fresh Wine profile =="
 unpacked=$(mktemp -d "${TMPDIR:-/tmp}/trishot-zip.XXXXXX")
-trap 'rm -rf "$unpacked"' EXIT
 unzip -q "$zip" -d "$unpacked"
 game=$(find "$unpacked" -name trishot.exe | head -1)
 (
   unset WINEPATH
   start=$SECONDS
   wine_profile "$unpacked/profile"
+  wine_session
   echo "windows-test: fresh Wine profile $((SECONDS - start)) s"
   status=0
   wine_run "$game" --headless --frames 600 || status=$?
@@ -71,8 +90,10 @@ game=$(find "$unpacked" -name trishot.exe | head -1)
     echo "windows-test: FAILED: without media/$victim: status $status" >&2
     exit 1
   fi
-  echo "windows-test: without media/$victim: status 1, named on stderr"
+  echo "windows-test: without media/$victim: status 1, named on stderr ($((SECONDS - start)) s)"
 ) || fail "the unpacked zip"
+rm -rf "$unpacked"
 
+echo "windows-test: $((SECONDS - all_start)) s in all"
 [ $failed -eq 0 ] && echo "windows-test: all passed"
 exit $failed
