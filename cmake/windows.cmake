@@ -22,3 +22,9 @@ if(TRISHOT_WIN64_PREFIX)
   include_directories(SYSTEM ${TRISHOT_WIN64_PREFIX}/include)
   link_directories(${TRISHOT_WIN64_PREFIX}/lib)
 endif()
+
+# Debian's SimpleIni.h keeps the template bodies behind SI_IMPLEMENTATION for
+# its own library, which converts through ICU; here the header is used alone
+# and converts with Windows' functions.
+set_property(TARGET PkgConfig::SIMPLEINI APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS
+  SI_IMPLEMENTATION)

@@ -54,7 +54,9 @@ windows_dll() {
   case "${1,,}" in
     kernel32.dll | user32.dll | gdi32.dll | winmm.dll | imm32.dll | ole32.dll | oleaut32.dll | \
       version.dll | advapi32.dll | setupapi.dll | shell32.dll | msvcrt.dll | ws2_32.dll | \
-      cfgmgr32.dll | hid.dll | dinput8.dll | comdlg32.dll | rpcrt4.dll | api-ms-win-*) return 0 ;;
+      cfgmgr32.dll | hid.dll | dinput8.dll | comdlg32.dll | rpcrt4.dll | shlwapi.dll | api-ms-win-*)
+      return 0
+      ;;
   esac
   return 1
 }
@@ -87,7 +89,9 @@ stage=$build/package/$name
 rm -rf "$build/package"
 mkdir -p "$stage/fonts"
 cp "$build/trishot.exe" "$stage/"
-for dll in $(dll_closure "$build/trishot.exe"); do cp "$dll" "$stage/"; done
+# Taken first, so a DLL that may not ship stops the script here.
+dlls=$(dll_closure "$build/trishot.exe")
+for dll in $dlls; do cp "$dll" "$stage/"; done
 cp -r "$build/media" "$stage/media"
 rm -f "$stage/media/.stamp"
 for f in "${game_fonts[@]}"; do cp "$dejavu/$f" "$stage/fonts/"; done

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libraries the Windows x64 build links (SDL2, SDL2_image,
-# SDL2_mixer, freetype, SDL2_ttf, mpg123, zlib, LAME, GoogleTest) from Debian's source
-# packages with the mingw-w64 compilers, into a cache folder outside the
-# repository named after their versions. A folder that is already complete is
-# reused; a missing or half-built one is built again.
+# SDL2_mixer, freetype, SDL2_ttf, mpg123, zlib, LAME, GoogleTest) from
+# Debian's source packages with the mingw-w64 compilers, into a cache folder
+# outside the repository named after their versions and this recipe. A folder
+# that is already complete is reused; a missing one is built; a half-built one
+# (an interrupted run) is finished.
 #
 #   scripts/windows-deps.sh        prints the prefix (the last line of stdout)
 #
@@ -75,8 +76,9 @@ if [ -f "$prefix/.complete" ]; then
   exit 0
 fi
 
+# A folder left half-built (an interrupted run) keeps the libraries whose
+# step finished (their .built-* stamps) and builds the rest.
 say "building into $prefix"
-rm -rf "$prefix"
 mkdir -p "$prefix"
 work=$(mktemp -d "${TMPDIR:-/tmp}/trishot-win64-deps.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -94,6 +96,16 @@ step() {
     exit 1
   fi
   say "$what: $((SECONDS - start)) s"
+}
+# A library's build step, skipped when an earlier run finished it.
+build() {
+  local what=$1
+  if [ -f "$prefix/.built-$what" ]; then
+    say "$what: built before"
+    return 0
+  fi
+  step "$@"
+  touch "$prefix/.built-$what"
 }
 
 # A mirror may lack a file of the version apt names (an upstream signature, or
@@ -147,27 +159,27 @@ cmake_build() {
 
 for p in "${sources[@]}"; do fetch "$p"; done
 
-step "SDL2" cmake_build "$(srcdir libsdl2)" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF
+build "SDL2" cmake_build "$(srcdir libsdl2)" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF
 
 # PNG and BMP through the built-in stb_image; PNG writing for screenshots.
-step "SDL2_image" cmake_build "$(srcdir libsdl2-image)" -DBUILD_SHARED_LIBS=ON \
+build "SDL2_image" cmake_build "$(srcdir libsdl2-image)" -DBUILD_SHARED_LIBS=ON \
   -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_BACKEND_WIC=OFF \
   -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JPG=OFF \
   -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_PNG=ON \
   -DSDL2IMAGE_BMP=ON
 
 # WAV, and MP3 through the bundled dr_mp3.
-step "SDL2_mixer" cmake_build "$(srcdir libsdl2-mixer)" -DBUILD_SHARED_LIBS=ON \
+build "SDL2_mixer" cmake_build "$(srcdir libsdl2-mixer)" -DBUILD_SHARED_LIBS=ON \
   -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF \
   -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
   -DSDL2MIXER_WAVE=ON -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF
 
 # Static and alone: no zlib, PNG, bzip2, brotli or HarfBuzz inside fonts.
-step "freetype" cmake_build "$(srcdir freetype)" -DBUILD_SHARED_LIBS=OFF \
+build "freetype" cmake_build "$(srcdir freetype)" -DBUILD_SHARED_LIBS=OFF \
   -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
   -DFT_DISABLE_BROTLI=ON
 
-step "SDL2_ttf" cmake_build "$(srcdir libsdl2-ttf)" -DBUILD_SHARED_LIBS=ON \
+build "SDL2_ttf" cmake_build "$(srcdir libsdl2-ttf)" -DBUILD_SHARED_LIBS=ON \
   -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 
 # The MP3 decoder the game streams its music through: the library alone.
@@ -180,10 +192,21 @@ mpg123_build() {
     make install-libLTLIBRARIES install-nodist_includeHEADERS install-includeHEADERS \
       install-pkgconfigDATA
 }
-step "mpg123" mpg123_build
+build "mpg123" mpg123_build
 cd "$work"
 
-step "zlib" cmake_build "$(srcdir zlib)" -DBUILD_SHARED_LIBS=ON
+# Static: zlib's DLL needs a resource file that Debian's source leaves out.
+zlib_build() {
+  local src
+  src=$(srcdir zlib)
+  nice cmake -S "$src" -B "$src/build-win64" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DTRISHOT_WIN64_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release &&
+    nice cmake --build "$src/build-win64" --target zlibstatic -j"$jobs" &&
+    mkdir -p "$prefix/include" "$prefix/lib" &&
+    install -m 644 "$src/zlib.h" "$src/build-win64/zconf.h" "$prefix/include/" &&
+    install -m 644 "$src/build-win64/libzlibstatic.a" "$prefix/lib/libz.a"
+}
+build "zlib" zlib_build
 
 lame_build() {
   cd "$(srcdir lame)" &&
@@ -191,12 +214,12 @@ lame_build() {
       --disable-shared --enable-static --disable-frontend --disable-gtktest &&
     nice make -j"$jobs" && make install
 }
-step "LAME" lame_build
+build "LAME" lame_build
 cd "$work"
 
 # Debian ships GoogleTest's sources with libgtest-dev.
 cp -r /usr/src/googletest "$work/googletest"
-step "GoogleTest" cmake_build "$work/googletest" -DBUILD_GMOCK=ON -DBUILD_SHARED_LIBS=OFF \
+build "GoogleTest" cmake_build "$work/googletest" -DBUILD_GMOCK=ON -DBUILD_SHARED_LIBS=OFF \
   -DINSTALL_GTEST=ON
 
 # Header-only: Debian's installed headers and CMake package files serve as they are.

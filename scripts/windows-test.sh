@@ -19,7 +19,7 @@ zip=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 source scripts/windows-wine.sh
 wine_profile "$build/wine"
 wine_session
-export WINEPATH=$(sed -n 's/^TRISHOT_WIN64_PREFIX:PATH=//p' "$build/CMakeCache.txt")/bin
+wine_dll_path "$(sed -n 's/^TRISHOT_WIN64_PREFIX:[A-Z]*=//p' "$build/CMakeCache.txt")"
 failed=0
 fail() {
   echo "windows-test: FAILED: $*" >&2

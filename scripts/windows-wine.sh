@@ -25,3 +25,11 @@ wine_session() {
 wine_session_end() { "$wineserver_binary" -k 2>/dev/null || true; }
 
 wine_run() { "$wine_binary" "$@"; }
+
+# The folders Windows programs built here find their DLLs in: the libraries'
+# prefix and the mingw-w64 runtime (libwinpthread-1.dll).
+mingw_runtime=/usr/x86_64-w64-mingw32/lib
+wine_dll_path() {
+  local prefix=$1
+  export WINEPATH="Z:${prefix//\//\\}\\bin;Z:${mingw_runtime//\//\\}"
+}

@@ -154,14 +154,16 @@ const char* WindowComment(const std::string& key) {
 // it over target: a crash leaves the old file or the new one, never half.
 // On failure, cause is the errno.
 #ifdef _WIN32
-bool ReplaceFile(const fs::path& folder, const fs::path& target, const std::string& text,
-                 int& cause) {
+bool WriteThenRename(const fs::path& folder, const fs::path& target, const std::string& text,
+                     int& cause) {
     static int counter = 0;
     fs::path temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         temporary = folder / target.filename();
-        temporary += "." + std::to_string(_getpid()) + "-" + std::to_string(++counter);
+        std::string suffix(".");
+        suffix.append(std::to_string(_getpid())).append("-").append(std::to_string(++counter));
+        temporary += suffix;
         fd = _wopen(temporary.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
                     _S_IREAD | _S_IWRITE);
         if (fd < 0 && errno != EEXIST) break;
@@ -185,8 +187,8 @@ bool ReplaceFile(const fs::path& folder, const fs::path& target, const std::stri
     return false;
 }
 #else
-bool ReplaceFile(const fs::path& folder, const fs::path& target, const std::string& text,
-                 int& cause) {
+bool WriteThenRename(const fs::path& folder, const fs::path& target, const std::string& text,
+                     int& cause) {
     std::string temporary = (folder / target.filename()).string();
     temporary.append(".XXXXXX");
     const int fd = mkstemp(temporary.data());
@@ -446,7 +448,7 @@ bool SettingsFile::WriteAtomically(const std::string& text) {
         return false;
     }
     int cause = 0;
-    if (ReplaceFile(folder, target, text, cause)) return true;
+    if (WriteThenRename(folder, target, text, cause)) return true;
     WarnOnce(std::string("cannot write the settings: ") + std::strerror(cause));
     return false;
 }
