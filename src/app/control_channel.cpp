@@ -4,10 +4,12 @@
 #include <sstream>
 #include <vector>
 
+#include "kit/utf8_path.h"
+
 std::unique_ptr<ControlChannel> ControlChannel::Open(const std::string& path, std::string& error) {
     if (path == "-") return std::make_unique<ControlChannel>(std::cin);
     auto channel = std::make_unique<ControlChannel>(std::cin);
-    channel->file_.open(path);
+    channel->file_.open(Utf8Path(path));
     if (!channel->file_) {
         error = "cannot open the file";
         return nullptr;

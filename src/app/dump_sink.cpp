@@ -1,5 +1,7 @@
 #include "app/dump_sink.h"
 
+#include "kit/utf8_path.h"
+
 namespace {
 
 // A whole game's dump is megabytes; a large buffer saves most of the writes.
@@ -17,7 +19,8 @@ bool DumpSink::Open(const std::string& path) {
         out_ = stdout;
         return true;
     }
-    out_ = std::fopen(path.c_str(), "w");
+    // Binary: the same bytes on every system (no CR LF on Windows).
+    out_ = Utf8Fopen(path, "wb");
     if (out_ == nullptr) return false;
     ownsFile_ = true;
     std::setvbuf(out_, nullptr, _IOFBF, kFileBufferBytes);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/key_words.h"
+#include "kit/utf8_path.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ InputScript InputScript::Parse(std::istream& in) {
 }
 
 InputScript InputScript::Load(const std::string& path) {
-    std::ifstream file(path);
+    std::ifstream file(Utf8Path(path));
     if (!file) throw ScriptError{"cannot open the file"};
     return Parse(file);
 }

@@ -1,10 +1,20 @@
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "app/play.h"
+#include "kit/sdl/parent_console.h"
+#include "kit/sdl/utf8_arguments.h"
 
 int main(int argc, char** argv) {
-    ParsedCommandLine parsed = ParseCommandLine(argc, argv);
+    AttachParentConsole();
+    const std::vector<std::string> arguments = Utf8Arguments(argc, argv);
+    std::vector<const char*> pointers;
+    for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+    pointers.push_back(nullptr);
+    ParsedCommandLine parsed =
+        ParseCommandLine(static_cast<int>(arguments.size()), pointers.data());
     if (parsed.exitStatus) {
         (*parsed.exitStatus == 0 ? std::cout : std::cerr) << parsed.output;
         return *parsed.exitStatus;

@@ -6,9 +6,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "kit/utf8_path.h"
+
+// Windows has neither signal: a closed pipe or a full file fails the write.
 void IgnoreOutputSignals() {
+#ifndef _WIN32
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 std::string SystemErrorText() {
@@ -18,5 +23,6 @@ std::string SystemErrorText() {
 bool DiscardPartialOutput(const std::string& path) {
     if (path.empty() || path == "-") return false;
     std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec) && std::filesystem::remove(path, ec);
+    return std::filesystem::is_regular_file(Utf8Path(path), ec) &&
+           std::filesystem::remove(Utf8Path(path), ec);
 }

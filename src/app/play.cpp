@@ -19,6 +19,7 @@
 #include "game/shoot_game.h"
 #include "game/state_dump.h"
 #include "kit/sdl_kit.h"
+#include "kit/utf8_path.h"
 
 namespace {
 

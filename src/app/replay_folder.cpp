@@ -6,6 +6,9 @@
 #include <regex>
 #include <system_error>
 
+#include "kit/user_folders.h"
+#include "kit/utf8_path.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -27,13 +30,13 @@ std::vector<ReplayName> ListReplays(const std::string& folder) {
         R"(trishot_(\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2})_score-(\d{1,15})(?:-(\d{1,6}))?\.tsreplay)");
     std::vector<ReplayName> found;
     std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(Utf8Path(folder), error)) {
         if (!entry.is_regular_file(error)) continue;
-        const std::string name = entry.path().filename().string();
+        const std::string name = Utf8String(entry.path().filename());
         std::smatch match;
         if (!std::regex_match(name, match, pattern)) continue;
         ReplayName replay;
-        replay.path = entry.path().string();
+        replay.path = Utf8String(entry.path());
         replay.startedAt = match[1];
         replay.score = std::stoll(match[2]);
         if (match[3].matched) replay.copy = std::stoull(match[3]);
@@ -45,16 +48,18 @@ std::vector<ReplayName> ListReplays(const std::string& folder) {
 }  // namespace
 
 std::string DefaultReplayFolder() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data != nullptr && data[0] == '/') return (fs::path(data) / "trishot" / "replays").string();
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] == '\0') return "";
-    return (fs::path(home) / ".local" / "share" / "trishot" / "replays").string();
+    const std::string folder = UserDataFolder();
+    if (folder.empty()) return "";
+    return Utf8String(Utf8Path(folder) / "replays");
 }
 
 std::string ReplayFileName(std::time_t startedAt, std::int64_t bestScore) {
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &startedAt);
+#else
     localtime_r(&startedAt, &local);
+#endif
     char when[32];
     std::strftime(when, sizeof when, "%Y-%m-%d_%H-%M-%S", &local);
     return std::string("trishot_") + when + "_score-" +
@@ -65,12 +70,12 @@ std::string FreeReplayPath(const std::string& folder, std::time_t startedAt,
                            std::int64_t bestScore) {
     const std::string name = ReplayFileName(startedAt, bestScore);
     const std::string stem = name.substr(0, name.size() - (sizeof kReplayExtension - 1));
-    fs::path path = fs::path(folder) / name;
+    fs::path path = Utf8Path(folder) / name;
     std::error_code error;
     for (int copy = 2; fs::exists(path, error) && copy < 1000; ++copy) {
-        path = fs::path(folder) / (stem + "-" + std::to_string(copy) + kReplayExtension);
+        path = Utf8Path(folder) / (stem + "-" + std::to_string(copy) + kReplayExtension);
     }
-    return path.string();
+    return Utf8String(path);
 }
 
 std::vector<std::string> RotateReplayFolder(const std::string& folder, std::size_t keep,
@@ -87,7 +92,7 @@ std::vector<std::string> RotateReplayFolder(const std::string& folder, std::size
     for (std::size_t i = keep; i < replays.size(); ++i) {
         if (i == best) continue;
         std::error_code failure;
-        if (fs::remove(replays[i].path, failure)) {
+        if (fs::remove(Utf8Path(replays[i].path), failure)) {
             removed.push_back(replays[i].path);
         } else if (failure && error.empty()) {
             error = "cannot remove " + replays[i].path + ": " + failure.message();

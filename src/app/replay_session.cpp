@@ -12,6 +12,7 @@
 #include "game/shoot_game.h"
 #include "game/state_dump.h"
 #include "kit/journal/replay_file.h"
+#include "kit/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -35,13 +36,14 @@ std::vector<StateField> Fields(const nlohmann::json& state) {
 // Whether a file can be created there, found by creating and removing it.
 bool CanWrite(const std::string& path, std::string& why) {
     const std::string probe = path + ".part";
-    std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+    std::ofstream out(Utf8Path(probe), std::ios::binary | std::ios::trunc);
     if (!out) {
         why = std::generic_category().message(errno);
         return false;
     }
     out.close();
-    std::remove(probe.c_str());
+    std::error_code ignored;
+    fs::remove(Utf8Path(probe), ignored);
     return true;
 }
 
@@ -77,13 +79,13 @@ bool ReplaySession::Prepare(std::string& error) {
     if (!options_.headless) {
         const std::string folder = DefaultReplayFolder();
         std::error_code failure;
-        if (!folder.empty()) fs::create_directories(folder, failure);
+        if (!folder.empty()) fs::create_directories(Utf8Path(folder), failure);
         std::string why;
         if (folder.empty()) {
             Warn("no replay folder (neither XDG_DATA_HOME nor HOME is set)");
         } else if (failure) {
             Warn("cannot create the replay folder " + folder + ": " + failure.message());
-        } else if (!CanWrite((fs::path(folder) / "trishot_probe").string(), why)) {
+        } else if (!CanWrite(Utf8String(Utf8Path(folder) / "trishot_probe"), why)) {
             Warn("cannot write into the replay folder " + folder + ": " + why);
         } else {
             folder_ = folder;

@@ -1,11 +1,19 @@
 #include "app/settings_file.h"
 
 // Debian builds the library with ICU conversions; the header must match it.
+// On Windows the header converts with the system's own functions.
+#ifndef _WIN32
 #define SI_CONVERT_ICU
+#endif
 #include <SimpleIni.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#include <process.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +25,9 @@
 #include <map>
 #include <sstream>
 #include <string_view>
+
+#include "kit/user_folders.h"
+#include "kit/utf8_path.h"
 
 namespace {
 
@@ -213,20 +224,83 @@ const char* WindowComment(const std::string& key) {
     return nullptr;
 }
 
+// Writes text to a new file beside target, flushed to the disk, then renames
+// it over target: a crash leaves the old file or the new one, never half.
+// On failure, cause is the errno.
+#ifdef _WIN32
+bool WriteThenRename(const fs::path& folder, const fs::path& target, const std::string& text,
+                     int& cause) {
+    static int counter = 0;
+    fs::path temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = folder / target.filename();
+        std::string suffix(".");
+        suffix.append(std::to_string(_getpid())).append("-").append(std::to_string(++counter));
+        temporary += suffix;
+        fd = _wopen(temporary.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
+                    _S_IREAD | _S_IWRITE);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        cause = errno;
+        return false;
+    }
+    const bool written = _write(fd, text.data(), static_cast<unsigned>(text.size())) ==
+                             static_cast<int>(text.size()) &&
+                         _commit(fd) == 0;
+    cause = errno;
+    const bool closed = _close(fd) == 0;
+    std::error_code ec;
+    if (written && closed) {
+        fs::rename(temporary, target, ec);  // MoveFileEx, replacing the old file
+        if (!ec) return true;
+        cause = ec.default_error_condition().value();
+    }
+    fs::remove(temporary, ec);
+    return false;
+}
+#else
+bool WriteThenRename(const fs::path& folder, const fs::path& target, const std::string& text,
+                     int& cause) {
+    std::string temporary = (folder / target.filename()).string();
+    temporary.append(".XXXXXX");
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        cause = errno;
+        return false;
+    }
+    struct stat old {};
+    fchmod(fd, ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+    const char* data = text.data();
+    std::size_t left = text.size();
+    bool ok = true;
+    while (ok && left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0 && errno == EINTR) continue;
+        ok = written > 0;
+        if (ok) {
+            data += written;
+            left -= static_cast<std::size_t>(written);
+        }
+    }
+    // Flushed before the rename, so a crash leaves the old file or the new one.
+    ok = ok && ::fsync(fd) == 0;
+    const int error = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && ::rename(temporary.c_str(), target.c_str()) == 0) return true;
+    cause = ok ? errno : error;
+    ::unlink(temporary.c_str());
+    return false;
+}
+#endif
+
 }  // namespace
 
 std::string DefaultSettingsPath() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    fs::path base;
-    // XDG says a relative path here is to be ignored.
-    if (config != nullptr && *config == '/') {
-        base = config;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (home == nullptr || *home == '\0') return "";
-        base = fs::path(home) / ".config";
-    }
-    return (base / "trishot" / "settings.ini").string();
+    const std::string folder = UserConfigFolder();
+    if (folder.empty()) return "";
+    return Utf8String(Utf8Path(folder) / "settings.ini");
 }
 
 SettingsFile::SettingsFile(std::string path, std::ostream& warnings)
@@ -246,7 +320,7 @@ Settings SettingsFile::Load() {
     Settings settings;
     loaded_ = settings;
     std::error_code ec;
-    existed_ = fs::exists(path_, ec);
+    existed_ = fs::exists(Utf8Path(path_), ec);
     if (!existed_) {
         if (ec) {
             WarnOnce("cannot look for the settings: " + ec.message());
@@ -254,10 +328,10 @@ Settings SettingsFile::Load() {
         }
         return settings;
     }
-    std::ifstream in(path_, std::ios::binary);
+    std::ifstream in(Utf8Path(path_), std::ios::binary);
     std::stringstream text;
     if (in) text << in.rdbuf();
-    if (!in || in.bad() || fs::is_directory(path_, ec)) {
+    if (!in || in.bad() || fs::is_directory(Utf8Path(path_), ec)) {
         WarnOnce(std::string("cannot read the settings: ") + std::strerror(errno));
         mayWrite_ = false;  // what it holds is unknown: never write over it
         return settings;
@@ -386,9 +460,9 @@ void SettingsFile::Save() {
     CSimpleIniA ini;
     Configure(ini);
     std::error_code ec;
-    if (fs::exists(path_, ec)) {
+    if (fs::exists(Utf8Path(path_), ec)) {
         // Read again: the player may have edited it while playing.
-        std::ifstream in(path_, std::ios::binary);
+        std::ifstream in(Utf8Path(path_), std::ios::binary);
         std::stringstream text;
         if (in) text << in.rdbuf();
         if (!in || in.bad() || LoadInto(ini, text.str()) < 0) {
@@ -436,44 +510,18 @@ void SettingsFile::Save() {
 
 bool SettingsFile::WriteAtomically(const std::string& text) {
     std::error_code ec;
-    fs::path target = path_;
+    fs::path target = Utf8Path(path_);
     // A settings file kept elsewhere through a link stays where it is.
     if (fs::is_symlink(target, ec)) target = fs::weakly_canonical(target, ec);
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
     fs::create_directories(folder, ec);
     if (ec) {
-        WarnOnce("cannot create the folder " + folder.string() + ": " + ec.message());
+        WarnOnce("cannot create the folder " + Utf8String(folder) + ": " + ec.message());
         return false;
     }
-    std::string temporary = (folder / target.filename()).string();
-    temporary.append(".XXXXXX");
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        WarnOnce(std::string("cannot write the settings: ") + std::strerror(errno));
-        return false;
-    }
-    struct stat old {};
-    fchmod(fd, ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-    const char* data = text.data();
-    std::size_t left = text.size();
-    bool ok = true;
-    while (ok && left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0 && errno == EINTR) continue;
-        ok = written > 0;
-        if (ok) {
-            data += written;
-            left -= static_cast<std::size_t>(written);
-        }
-    }
-    // Flushed before the rename, so a crash leaves the old file or the new one.
-    ok = ok && ::fsync(fd) == 0;
-    const int error = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temporary.c_str(), target.c_str()) == 0) return true;
-    const int cause = ok ? errno : error;
-    ::unlink(temporary.c_str());
+    int cause = 0;
+    if (WriteThenRename(folder, target, text, cause)) return true;
     WarnOnce(std::string("cannot write the settings: ") + std::strerror(cause));
     return false;
 }

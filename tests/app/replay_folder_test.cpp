@@ -87,6 +87,13 @@ TEST_F(ReplayFolder, NamesCarryTheTimeAndScoreAndNeverOverwrite) {
     EXPECT_EQ(Names(), std::set<std::string>{fs::path(second).filename().string()});
 }
 
+#ifdef _WIN32
+TEST(ReplayFolderPlace, IsInTheApplicationDataFolder) {
+    const char* appData = std::getenv("APPDATA");
+    ASSERT_NE(appData, nullptr);
+    EXPECT_EQ(DefaultReplayFolder(), std::string(appData) + "\\Trishot\\replays");
+}
+#else
 TEST(ReplayFolderPlace, FollowsXdgDataHomeThenHome) {
     const char* savedData = std::getenv("XDG_DATA_HOME");
     const char* savedHome = std::getenv("HOME");
@@ -103,5 +110,7 @@ TEST(ReplayFolderPlace, FollowsXdgDataHomeThenHome) {
     if (savedData) setenv("XDG_DATA_HOME", data.c_str(), 1);
     if (savedHome) setenv("HOME", home.c_str(), 1);
 }
+
+#endif
 
 }  // namespace

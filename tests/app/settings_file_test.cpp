@@ -3,11 +3,14 @@
 #include "app/settings_file.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -17,9 +20,14 @@ namespace fs = std::filesystem;
 class SettingsFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "trishot-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        // A new folder of a random name (mkdtemp is not everywhere).
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && dir_.empty(); ++attempt) {
+            const fs::path candidate =
+                fs::temp_directory_path() / ("trishot-settings-" + std::to_string(random()));
+            if (fs::create_directory(candidate)) dir_ = candidate.string();
+        }
+        ASSERT_FALSE(dir_.empty());
         path_ = dir_ + "/settings.ini";
     }
     void TearDown() override {
@@ -303,7 +311,12 @@ TEST_F(SettingsFileTest, AnUnwritableFolderWarnsOnceAndTheRunGoesOn) {
     // a read-only folder as well.
     std::ofstream(dir_ + "/blocker") << "x";
     std::vector<std::string> paths = {dir_ + "/blocker/trishot/settings.ini"};
-    if (geteuid() != 0) {
+#ifdef _WIN32
+    const bool ordinaryUser = false;  // Windows ignores read-only folders' bits
+#else
+    const bool ordinaryUser = geteuid() != 0;
+#endif
+    if (ordinaryUser) {
         fs::create_directory(dir_ + "/readonly");
         fs::permissions(dir_ + "/readonly", fs::perms::owner_read | fs::perms::owner_exec);
         paths.push_back(dir_ + "/readonly/settings.ini");
@@ -328,6 +341,14 @@ TEST_F(SettingsFileTest, AnUnwritableFolderWarnsOnceAndTheRunGoesOn) {
     }
 }
 
+#ifdef _WIN32
+TEST(SettingsPath, IsInTheApplicationDataFolder) {
+    const char* appData = std::getenv("APPDATA");
+    ASSERT_NE(appData, nullptr);
+    EXPECT_EQ(DefaultSettingsPath(), std::string(appData) + "\\Trishot\\settings.ini");
+    EXPECT_TRUE(fs::is_directory(std::string(appData) + "\\Trishot"));
+}
+#else
 TEST(SettingsPath, XdgConfigHomeThenHomeDotConfig) {
     const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
     const char* savedHome = std::getenv("HOME");
@@ -345,5 +366,6 @@ TEST(SettingsPath, XdgConfigHomeThenHomeDotConfig) {
     if (savedXdg) setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
     if (savedHome) setenv("HOME", home.c_str(), 1);
 }
+#endif
 
 }  // namespace

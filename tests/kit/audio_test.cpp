@@ -76,13 +76,13 @@ class ScopedEnv {
         const char* old = getenv(name);
         if (old != nullptr) old_ = old;
         had_ = old != nullptr;
-        setenv(name, value, 1);
+        SetEnv(name, value);
     }
     ~ScopedEnv() {
         if (had_) {
-            setenv(name_, old_.c_str(), 1);
+            SetEnv(name_, old_.c_str());
         } else {
-            unsetenv(name_);
+            UnsetEnv(name_);
         }
     }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include "kit_test_support.h"
 
 namespace {
@@ -87,7 +89,7 @@ TEST_P(DeferredClearPixels, ATurnedOpaquePictureLeavesItsCornersUnpainted) {
     const int bar = Load("bar.png", 40, 10, [](int, int) { return kRed; });
     kit->ClearScreen();
     kit->DrawImage(0, 0, white, 0);
-    kit->DrawImageRotated(100, 100, 1.0, M_PI / 4, bar, 1, 0);
+    kit->DrawImageRotated(100, 100, 1.0, std::numbers::pi / 4, bar, 1, 0);
     Frame frame = kit.ReadFrame();
     EXPECT_EQ(frame.At(100, 100), 0xFF0000u);
     // The corners of the bar's bounding box stay white.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "kit_test_support.h"
 
@@ -122,7 +123,7 @@ TEST_P(KitImages, RotatedDrawTurnsClockwiseAboutTheCentreAndScales) {
     WritePng(kit.Media().File("bar.png"), 20, 10, [](int x, int) { return x < 10 ? kRed : kBlue; });
     const int bar = kit->LoadImageFile("media\\bar.png");
     ASSERT_GE(bar, 0);
-    kit->DrawImageRotated(100, 100, 1.0, M_PI / 2, bar, 1, 0);
+    kit->DrawImageRotated(100, 100, 1.0, std::numbers::pi / 2, bar, 1, 0);
     kit->DrawImageRotated(300, 100, 2.0, 0.0, bar, 1, 0);
     Frame frame = kit.ReadFrame();
     // A quarter turn clockwise on screen puts the right end at the bottom.

@@ -9,6 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
+#include <random>
+
+#include "kit/utf8_path.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -43,15 +47,23 @@ GlDriverLeaksIgnored::~GlDriverLeaksIgnored() {
 }
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "trishot-kit-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    if (made == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = made;
+    // create_directory is false when the name is taken: draw another.
+    std::random_device entropy;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path dir = base / ("trishot-kit-" + std::to_string(entropy()));
+        std::error_code ec;
+        if (std::filesystem::create_directory(dir, ec)) {
+            path_ = Utf8String(dir);
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a temporary folder in " + Utf8String(base));
 }
 
 TempDir::~TempDir() {
     std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
+    std::filesystem::remove_all(Utf8Path(path_), ec);
 }
 
 namespace {
@@ -69,7 +81,8 @@ SDL_Surface* MakeSurface(int w, int h, const PixelFunction& pixel) {
 std::vector<std::int16_t> Sine(int milliseconds, int rate) {
     std::vector<std::int16_t> samples(static_cast<size_t>(rate) * milliseconds / 1000);
     for (size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440 * i / rate));
+        samples[i] =
+            static_cast<std::int16_t>(8000 * std::sin(2 * std::numbers::pi * 440 * i / rate));
     }
     return samples;
 }
@@ -136,7 +149,7 @@ void WriteMp3(const std::string& path, int milliseconds) {
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
+    std::ofstream out(Utf8Path(path), std::ios::binary);
     out << bytes;
     ASSERT_TRUE(out.good()) << path;
 }
@@ -236,6 +249,22 @@ Frame HeadlessKit::ReadFrame() {
         }
     }
     return canvas;
+}
+
+void SetEnv(const char* name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name, value);  // also sets the process environment SDL reads
+#else
+    setenv(name, value, 1);
+#endif
+}
+
+void UnsetEnv(const char* name) {
+#ifdef _WIN32
+    _putenv_s(name, "");  // an empty value removes the variable
+#else
+    unsetenv(name);
+#endif
 }
 
 bool Near(std::uint32_t rgb, std::uint32_t expected, int tolerance) {

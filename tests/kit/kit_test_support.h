@@ -115,5 +115,9 @@ class HeadlessKit {
 #define SKIP_IF_RENDERER_UNAVAILABLE(kit) \
     if ((kit).Unavailable()) GTEST_SKIP() << (kit).UnavailableReason()
 
+// setenv and unsetenv on every system.
+void SetEnv(const char* name, const char* value);
+void UnsetEnv(const char* name);
+
 // Approximate colour comparison (blending rounds).
 bool Near(std::uint32_t rgb, std::uint32_t expected, int tolerance = 3);

@@ -3,11 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <filesystem>
 
+#include "kit/utf8_path.h"
 #include "kit_test_support.h"
 
 namespace {
+
+std::filesystem::path ExecutableFolder() {
+#ifdef _WIN32
+    wchar_t name[MAX_PATH];
+    GetModuleFileNameW(nullptr, name, MAX_PATH);
+    return std::filesystem::path(name).parent_path();
+#else
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+#endif
+}
 
 TEST(MediaPath, JapaneseNamesResolveInTheFirstFolderThatHasThem) {
     TempDir first, second;
@@ -17,7 +32,7 @@ TEST(MediaPath, JapaneseNamesResolveInTheFirstFolderThatHasThem) {
     WriteBytes(second.File(title), "x");
     WriteBytes(first.File(boss), "x");
     WriteBytes(second.File(boss), "x");
-    std::filesystem::create_directory(second.File("音"));
+    std::filesystem::create_directory(Utf8Path(second.File("音")));
     WriteBytes(second.File("音/爆発.wav"), "x");
     WriteBytes(second.File("Stage.PNG"), "x");
 
@@ -38,8 +53,16 @@ TEST(MediaPath, JapaneseNamesResolveInTheFirstFolderThatHasThem) {
         {"plain.bmp", "plain.bmp"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ResolveMediaPath(c.gamePath, {first.Path(), second.Path()}), c.expected)
-            << c.gamePath;
+        const std::string found = ResolveMediaPath(c.gamePath, {first.Path(), second.Path()});
+        std::error_code ec;
+        if (!c.expected.empty() && std::filesystem::exists(Utf8Path(c.expected), ec)) {
+            // The same file, however the path is spelled (separators, and letter case
+            // on Windows, whose file system finds "stage.png" itself).
+            EXPECT_TRUE(std::filesystem::equivalent(Utf8Path(found), Utf8Path(c.expected), ec))
+                << c.gamePath << " gave " << found;
+        } else {
+            EXPECT_EQ(found, c.expected) << c.gamePath;
+        }
     }
 }
 
@@ -69,10 +92,9 @@ TEST(MediaPath, ParentComponentsAreFoundWithEitherSeparator) {
 TEST(MediaPath, DefaultFoldersAreBesideTheExecutableThenShareThenWorkingFolder) {
     const std::vector<std::string> dirs = DefaultMediaDirs();
     ASSERT_EQ(dirs.size(), 3u);
-    const std::filesystem::path exeDir =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    EXPECT_EQ(dirs[0], (exeDir / "media").string());
-    EXPECT_EQ(dirs[1], (exeDir / ".." / "share" / "trishot" / "media").string());
+    const std::filesystem::path exeDir = ExecutableFolder();
+    EXPECT_EQ(dirs[0], Utf8String(exeDir / "media"));
+    EXPECT_EQ(dirs[1], Utf8String(exeDir / ".." / "share" / "trishot" / "media"));
     EXPECT_EQ(dirs[2], "media");
 }
 

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "kit_test_support.h"
+
 namespace {
 
 TEST(SessionBus, AddressesEscapeWhatDBusDoesNotLetStand) {
@@ -29,9 +31,9 @@ class SessionBusEnvironment : public ::testing::Test {
     void TearDown() override {
         for (const auto& [name, value] : saved_) {
             if (value) {
-                setenv(name, value->c_str(), 1);
+                SetEnv(name, value->c_str());
             } else {
-                unsetenv(name);
+                UnsetEnv(name);
             }
         }
     }
@@ -45,18 +47,21 @@ class SessionBusEnvironment : public ::testing::Test {
 };
 
 TEST_F(SessionBusEnvironment, AnAddressGivenIsKeptAndNoneBecomesTheUsersBusSocket) {
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:abstract=/tmp/given", 1);
+#if !defined(__linux__)
+    GTEST_SKIP() << "only Linux desktops have a session bus to find";
+#endif
+    SetEnv("DBUS_SESSION_BUS_ADDRESS", "unix:abstract=/tmp/given");
     PreferTheUserBus();
     EXPECT_EQ(Address(), "unix:abstract=/tmp/given");
 
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    setenv("XDG_RUNTIME_DIR", "/run/user/4242", 1);
+    UnsetEnv("DBUS_SESSION_BUS_ADDRESS");
+    SetEnv("XDG_RUNTIME_DIR", "/run/user/4242");
     PreferTheUserBus();
     EXPECT_EQ(Address(), "unix:path=/run/user/4242/bus");
 
     // No runtime folder (or a relative one): the standard one for this user.
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    setenv("XDG_RUNTIME_DIR", "relative/dir", 1);
+    UnsetEnv("DBUS_SESSION_BUS_ADDRESS");
+    SetEnv("XDG_RUNTIME_DIR", "relative/dir");
     PreferTheUserBus();
     EXPECT_EQ(Address().rfind("unix:path=/run/user/", 0), 0u) << Address();
 }

@@ -1,6 +1,9 @@
 // Fonts, text drawing with outline, the debug print, and the start-up refusals.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "kit/sdl/instance_lock.h"
 #include "kit_test_support.h"
@@ -139,22 +142,26 @@ TEST(KitStart, WindowModeRefusesADisplaylessVideoDriver) {
 TEST(KitStart, HeadlessNeedsNoVideoDriver) {
     const char* old = getenv("SDL_VIDEODRIVER");
     const std::string saved = old != nullptr ? old : "";
-    setenv("SDL_VIDEODRIVER", "nosuchdriver", 1);
+    SetEnv("SDL_VIDEODRIVER", "nosuchdriver");
     {
         HeadlessKit kit;
         kit->ClearScreen();
         EXPECT_EQ(kit->FlipScreen(), 0);
     }
-    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    SetEnv("SDL_VIDEODRIVER", saved.c_str());
 }
 
 TEST(KitStart, OnlyOneCopyHoldsTheInstanceLock) {
     TempDir runtime;
     const char* old = getenv("XDG_RUNTIME_DIR");
     const std::string saved = old != nullptr ? old : "";
-    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    SetEnv("XDG_RUNTIME_DIR", runtime.Path().c_str());
+#ifdef _WIN32
+    EXPECT_EQ(InstanceLock::LockPath(), "Local\\trishot-instance");
+#else
     EXPECT_EQ(InstanceLock::LockPath(),
               runtime.Path() + "/trishot-" + std::to_string(getuid()) + ".lock");
+#endif
     InstanceLock first, second;
     std::string error;
     EXPECT_TRUE(first.Acquire(error)) << error;
@@ -163,9 +170,9 @@ TEST(KitStart, OnlyOneCopyHoldsTheInstanceLock) {
     first.Release();
     EXPECT_TRUE(second.Acquire(error)) << error;
     if (old != nullptr) {
-        setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+        SetEnv("XDG_RUNTIME_DIR", saved.c_str());
     } else {
-        unsetenv("XDG_RUNTIME_DIR");
+        UnsetEnv("XDG_RUNTIME_DIR");
     }
 }
 

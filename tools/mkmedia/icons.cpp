@@ -9,6 +9,7 @@
 
 #include "canvas.h"
 #include "draw.h"
+#include "kit/utf8_path.h"
 
 namespace mkmedia {
 
@@ -95,8 +96,8 @@ void WriteRgbaPng(std::vector<std::uint8_t>& pixels, int side, const std::filesy
                                            SDL_PIXELFORMAT_RGBA32),
         SDL_FreeSurface);
     if (!s) throw std::runtime_error(std::string("cannot make a surface: ") + SDL_GetError());
-    if (IMG_SavePNG(s.get(), path.string().c_str()) != 0)
-        throw std::runtime_error("cannot write " + path.string() + ": " + IMG_GetError());
+    if (IMG_SavePNG(s.get(), Utf8String(path).c_str()) != 0)
+        throw std::runtime_error("cannot write " + Utf8String(path) + ": " + IMG_GetError());
 }
 
 }  // namespace
@@ -109,7 +110,8 @@ void WriteIcons(const std::filesystem::path& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir / "icons", ec);
     if (ec)
-        throw std::runtime_error("cannot create " + (dir / "icons").string() + ": " + ec.message());
+        throw std::runtime_error("cannot create " + Utf8String(dir / "icons") + ": " +
+                                 ec.message());
     for (int size : kIconSizes) {
         const int big = size * kSupersample;
         Canvas icon = Badge(big);

@@ -37,14 +37,14 @@ Surface ToSurface(const Canvas& c) {
 
 void WritePng(const Canvas& c, const std::filesystem::path& path) {
     Surface s = ToSurface(c);
-    if (IMG_SavePNG(s.get(), path.string().c_str()) != 0)
-        throw std::runtime_error("cannot write " + path.string() + ": " + IMG_GetError());
+    if (IMG_SavePNG(s.get(), Utf8String(path).c_str()) != 0)
+        throw std::runtime_error("cannot write " + Utf8String(path) + ": " + IMG_GetError());
 }
 
 void WriteBmp(const Canvas& c, const std::filesystem::path& path) {
     Surface s = ToSurface(c);
-    if (SDL_SaveBMP(s.get(), path.string().c_str()) != 0)
-        throw std::runtime_error("cannot write " + path.string() + ": " + SDL_GetError());
+    if (SDL_SaveBMP(s.get(), Utf8String(path).c_str()) != 0)
+        throw std::runtime_error("cannot write " + Utf8String(path) + ": " + SDL_GetError());
 }
 
 }  // namespace mkmedia

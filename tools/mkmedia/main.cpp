@@ -105,7 +105,7 @@ class Stopwatch {
 void Run(const Options& o) {
     using namespace mkmedia;
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(o.out);
+    fs::path dir = Utf8Path(o.out);
     if (!o.out.empty()) {
         std::error_code ec;
         fs::create_directories(dir, ec);
@@ -120,7 +120,7 @@ void Run(const Options& o) {
         if (o.out.empty() && !toSheet) continue;
         Canvas c = f.make(fonts);
         if (!o.out.empty()) {
-            fs::path path = dir / fs::path(f.name);
+            fs::path path = dir / Utf8Path(f.name);
             if (f.format == Format::Bmp)
                 WriteBmp(c, path);
             else
@@ -132,7 +132,7 @@ void Run(const Options& o) {
     if (!o.out.empty()) {
         for (const SoundFile& f : SoundFiles()) {
             Sound s = f.make();
-            fs::path path = dir / fs::path(f.name);
+            fs::path path = dir / Utf8Path(f.name);
             if (f.format == Format::Mp3)
                 WriteMp3(s, path);
             else
@@ -143,7 +143,7 @@ void Run(const Options& o) {
         watch.Report("icons");
     }
     if (!o.sheet.empty()) {
-        WritePng(ContactSheet(fonts, sheet), fs::path(o.sheet));
+        WritePng(ContactSheet(fonts, sheet), Utf8Path(o.sheet));
         watch.Report(o.sheet);
     }
 }

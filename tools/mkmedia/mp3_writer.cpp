@@ -43,9 +43,9 @@ void WriteMp3(const Sound& s, const std::filesystem::path& path) {
     std::vector<unsigned char> mp3(pcm.size() * 5 / 4 + 7200);
     int n = lame_encode_buffer(lame.get(), pcm.data(), nullptr, static_cast<int>(pcm.size()),
                                mp3.data(), static_cast<int>(mp3.size()));
-    if (n < 0) throw std::runtime_error("cannot encode " + path.string());
+    if (n < 0) throw std::runtime_error("cannot encode " + Utf8String(path));
     int tail = lame_encode_flush(lame.get(), mp3.data() + n, static_cast<int>(mp3.size()) - n);
-    if (tail < 0) throw std::runtime_error("cannot encode " + path.string());
+    if (tail < 0) throw std::runtime_error("cannot encode " + Utf8String(path));
 
     // The encoder left room for the tag as its first frame; fill it in now that
     // the totals are known.
@@ -57,7 +57,7 @@ void WriteMp3(const Sound& s, const std::filesystem::path& path) {
 
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(mp3.data()), n + tail);
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+    if (!out) throw std::runtime_error("cannot write " + Utf8String(path));
 }
 
 }  // namespace mkmedia

@@ -4,7 +4,10 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "draw.h"
 
@@ -30,6 +33,18 @@ const char* FileOf(Face face) {
 
 const char* const kFontDirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/",
                                  "/usr/local/share/fonts/dejavu/", "/usr/share/fonts/TTF/"};
+
+// A fonts folder beside the program comes first: Windows has no DejaVu of its
+// own, so the Windows build puts the faces there.
+std::vector<std::string> FontDirs() {
+    std::vector<std::string> dirs;
+    if (char* base = SDL_GetBasePath()) {
+        dirs.push_back(std::string(base) + "fonts/");
+        SDL_free(base);
+    }
+    dirs.insert(dirs.end(), std::begin(kFontDirs), std::end(kFontDirs));
+    return dirs;
+}
 
 }  // namespace
 
@@ -60,8 +75,8 @@ Fonts::~Fonts() {
 TTF_Font* Fonts::Open(Face face, int size) {
     auto key = std::make_pair(face, size);
     if (auto it = open_.find(key); it != open_.end()) return it->second;
-    for (const char* dir : kFontDirs) {
-        std::string path = std::string(dir) + FileOf(face);
+    for (const std::string& dir : FontDirs()) {
+        std::string path = dir + FileOf(face);
         if (TTF_Font* font = TTF_OpenFont(path.c_str(), size)) {
             TTF_SetFontHinting(font, TTF_HINTING_NORMAL);
             open_[key] = font;

@@ -23,7 +23,7 @@ void Put32(std::ofstream& out, std::uint32_t v) {
 
 void WriteWav(const Sound& s, const std::filesystem::path& path) {
     std::ofstream out(path, std::ios::binary);
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+    if (!out) throw std::runtime_error("cannot write " + Utf8String(path));
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(s.samples.size() * 2);
     out.write("RIFF", 4);
     Put32(out, 36 + dataBytes);
@@ -41,7 +41,7 @@ void WriteWav(const Sound& s, const std::filesystem::path& path) {
         long q = std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f);
         Put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(q)));
     }
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+    if (!out) throw std::runtime_error("cannot write " + Utf8String(path));
 }
 
 }  // namespace mkmedia

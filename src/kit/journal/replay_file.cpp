@@ -6,11 +6,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
 
 #include "kit/journal/byte_codec.h"
+#include "kit/utf8_path.h"
 
 namespace {
 
@@ -260,7 +262,7 @@ DecodedReplay DecodeReplay(const std::vector<std::uint8_t>& bytes) {
 }
 
 DecodedReplay LoadReplay(const std::string& path, const std::string& gameVersion) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(Utf8Path(path), std::ios::binary);
     if (!in) {
         return Refuse(ReplayProblem::kUnreadable,
                       std::string("cannot open the replay: ") + std::strerror(errno));
@@ -282,7 +284,7 @@ bool SaveReplay(const std::string& path, const Journal& journal, std::string& er
     const std::vector<std::uint8_t> bytes = EncodeReplay(journal);
     const std::string temporary = path + ".part";
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        std::ofstream out(Utf8Path(temporary), std::ios::binary | std::ios::trunc);
         if (!out) {
             error = std::strerror(errno);
             return false;
@@ -293,13 +295,16 @@ bool SaveReplay(const std::string& path, const Journal& journal, std::string& er
         if (!out) {
             error = std::strerror(errno);
             out.close();
-            std::remove(temporary.c_str());
+            std::filesystem::remove(Utf8Path(temporary));
             return false;
         }
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = std::strerror(errno);
-        std::remove(temporary.c_str());
+    // std::filesystem::rename replaces an existing file on Windows too.
+    std::error_code failure;
+    std::filesystem::rename(Utf8Path(temporary), Utf8Path(path), failure);
+    if (failure) {
+        error = failure.message();
+        std::filesystem::remove(Utf8Path(temporary), failure);
         return false;
     }
     return true;

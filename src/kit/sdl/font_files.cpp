@@ -1,5 +1,39 @@
 #include "kit/sdl/font_files.h"
 
+#ifdef _WIN32
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace {
+
+std::string ShippedFontsDir() {
+    std::string dir;
+    if (char* base = SDL_GetBasePath()) {
+        dir = base;
+        SDL_free(base);
+    }
+    return dir + "fonts\\";
+}
+
+}  // namespace
+
+// Windows has no fontconfig and no DejaVu: the program brings its own faces.
+// Italic is slanted by SDL_ttf, as on Linux where DejaVu Sans is upright.
+std::string FindFontFile(const char* family, bool bold, bool) {
+    if (family != nullptr && std::strcmp(family, "monospace") == 0) {
+        return ShippedFontsDir() + "DejaVuSansMono.ttf";
+    }
+    return ShippedFontsDir() + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+}
+
+std::string FallbackFontFile() {
+    return ShippedFontsDir() + "DejaVuSans.ttf";
+}
+
+#else
+
 #include <fontconfig/fontconfig.h>
 
 #include <map>
@@ -43,7 +77,7 @@ std::string LookUp(const char* family, bool bold, bool italic) {
         }
         FcPatternDestroy(pattern);
     }
-    return found.empty() ? kFallbackFontFile : found;
+    return found.empty() ? FallbackFontFile() : found;
 }
 
 }  // namespace
@@ -57,6 +91,12 @@ std::string FindFontFile(const char* family, bool bold, bool italic) {
     if (known != answers.end()) return known->second;
     return answers[key] = LookUp(family, bold, italic);
 }
+
+std::string FallbackFontFile() {
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+#endif
 
 void FontLookupAhead::Start() {
     Wait();

@@ -1,14 +1,16 @@
-// Finding font files through fontconfig.
+// Finding font files: through fontconfig on Linux; on Windows, the DejaVu
+// faces shipped in the fonts folder beside the program.
 #pragma once
 
 #include <string>
 #include <thread>
 
-inline constexpr char kFallbackFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-// The file fontconfig picks for a family ("sans" for the default face);
-// the DejaVu Sans file when fontconfig finds nothing.
+// The file for a family ("sans" for the default face, "monospace"); the
+// fallback file when nothing better is found.
 std::string FindFontFile(const char* family, bool bold, bool italic);
+
+// DejaVu Sans: from fonts-dejavu-core on Linux, shipped beside the program on Windows.
+std::string FallbackFontFile();
 
 // Looks the game's usual faces up on a thread of its own while the kit starts
 // (fontconfig's first start reads its whole cache), so that the game's first

@@ -63,7 +63,7 @@ int FontStore::Create(const FontRequest& request) {
 
     Font font;
     font.fill = OpenFontForPixelHeight(file, pixels);
-    if (font.fill == nullptr) font.fill = OpenFontForPixelHeight(kFallbackFontFile, pixels);
+    if (font.fill == nullptr) font.fill = OpenFontForPixelHeight(FallbackFontFile(), pixels);
     if (font.fill == nullptr) return -1;
     ApplyStyle(font.fill, bold, request.italic);
     TTF_SetFontHinting(font.fill, TTF_HINTING_MONO);
@@ -71,7 +71,7 @@ int FontStore::Create(const FontRequest& request) {
         font.edge = request.edge > 0 ? request.edge : 1;
         font.outline = OpenFontForPixelHeight(file, pixels);
         if (font.outline == nullptr)
-            font.outline = OpenFontForPixelHeight(kFallbackFontFile, pixels);
+            font.outline = OpenFontForPixelHeight(FallbackFontFile(), pixels);
         if (font.outline != nullptr) {
             ApplyStyle(font.outline, bold, request.italic);
             TTF_SetFontHinting(font.outline, TTF_HINTING_MONO);

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <numbers>
 #include <utility>
 
 SDL_Surface* ToKeyedArgb(SDL_Surface* loaded) {
@@ -169,7 +170,7 @@ bool ImageStore::DrawRotated(double cx, double cy, double scale, double radians,
     const double h = handle.source.h * scale;
     const SDL_FRect dest{static_cast<float>(cx - w / 2), static_cast<float>(cy - h / 2),
                          static_cast<float>(w), static_cast<float>(h)};
-    const double degrees = radians * 180.0 / M_PI;  // both clockwise on screen
+    const double degrees = radians * 180.0 / std::numbers::pi;  // both clockwise on screen
     if (clear_ != nullptr) clear_->Flush();
     // Blend as asked: a turned picture leaves corners that must stay unpainted.
     return SDL_RenderCopyExF(renderer_, Prepare(*texture, transparent, tint), &handle.source, &dest,

@@ -1,5 +1,6 @@
-// One windowed copy of the game per user at a time: an flock() on a lock file
-// in $XDG_RUNTIME_DIR (or /tmp), released on Release or at process exit.
+// One windowed copy of the game per user at a time, released on Release or at
+// process exit: on Linux an flock() on a lock file in $XDG_RUNTIME_DIR (or
+// /tmp), on Windows a named mutex in the user's session.
 #pragma once
 
 #include <string>
@@ -15,9 +16,13 @@ class InstanceLock {
     bool Acquire(std::string& error);
     void Release();
 
-    // The lock file for this user.
+    // The lock file for this user (on Windows, the mutex's name).
     static std::string LockPath();
 
   private:
+#ifdef _WIN32
+    void* mutex_ = nullptr;
+#else
     int fd_ = -1;
+#endif
 };

@@ -1,11 +1,12 @@
 #include "kit/sdl/media_path.h"
 
-#include <unistd.h>
+#include <SDL.h>
 
 #include <filesystem>
 #include <system_error>
 
 #include "kit/sdl_kit.h"
+#include "kit/utf8_path.h"
 
 namespace {
 
@@ -34,9 +35,9 @@ std::string FindIgnoringCase(const fs::path& dir, const std::string& name) {
     fs::directory_iterator it(dir, ec);
     if (ec) return "";
     for (const auto& entry : it) {
-        const std::string candidate = entry.path().filename().string();
+        const std::string candidate = Utf8String(entry.path().filename());
         if (EqualsIgnoringAsciiCase(candidate, name) && IsRegularFile(entry.path())) {
-            return entry.path().string();
+            return Utf8String(entry.path());
         }
     }
     return "";
@@ -57,12 +58,12 @@ bool HasParentComponent(const std::string& gamePath) {
 
 std::vector<std::string> DefaultMediaDirs() {
     std::vector<std::string> dirs;
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const fs::path dir = exe.parent_path();
-        dirs.push_back((dir / "media").string());
-        dirs.push_back((dir / ".." / "share" / "trishot" / "media").string());
+    // SDL knows the executable's folder on every system (UTF-8, ending in a separator).
+    if (char* base = SDL_GetBasePath()) {
+        const fs::path dir = Utf8Path(base).parent_path();
+        SDL_free(base);
+        dirs.push_back(Utf8String(dir / "media"));
+        dirs.push_back(Utf8String(dir / ".." / "share" / "trishot" / "media"));
     }
     dirs.push_back("media");
     return dirs;
@@ -82,13 +83,13 @@ std::string ResolveMediaPath(const std::string& gamePath,
 
     const std::vector<std::string> dirs = mediaDirs.empty() ? DefaultMediaDirs() : mediaDirs;
     for (const std::string& dir : dirs) {
-        const fs::path candidate = fs::path(dir) / name;
-        if (IsRegularFile(candidate)) return candidate.string();
+        const fs::path candidate = Utf8Path(dir) / Utf8Path(name);
+        if (IsRegularFile(candidate)) return Utf8String(candidate);
     }
     for (const std::string& dir : dirs) {
-        const fs::path candidate = fs::path(dir) / name;
+        const fs::path candidate = Utf8Path(dir) / Utf8Path(name);
         std::string found =
-            FindIgnoringCase(candidate.parent_path(), candidate.filename().string());
+            FindIgnoringCase(candidate.parent_path(), Utf8String(candidate.filename()));
         if (!found.empty()) return found;
     }
     return "";

@@ -1,15 +1,22 @@
 #include "kit/sdl/png_file.h"
 
 #include <SDL_image.h>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
+#include "kit/utf8_path.h"
+
 namespace {
+
+namespace fs = std::filesystem;
 
 // The PNG in memory. libpng's output can exceed the raw pixels only by the
 // filter byte of each row and zlib's block headers, well inside this margin.
@@ -32,6 +39,7 @@ bool EncodePng(SDL_Surface* surface, std::vector<unsigned char>& bytes, std::str
     return true;
 }
 
+#ifndef _WIN32
 bool WriteAll(int fd, const std::vector<unsigned char>& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -53,8 +61,34 @@ std::string Reason(const std::string& path) {
     return "cannot write " + path + ": " + std::strerror(errno);
 }
 
+#endif
+
 }  // namespace
 
+#ifdef _WIN32
+// Windows: SDL's file layer takes the UTF-8 name; the part file is moved over
+// the target (MoveFileEx replaces it), so a failed write leaves the old file.
+bool SavePngFile(SDL_Surface* surface, const std::string& path, std::string& error) {
+    std::vector<unsigned char> bytes;
+    if (!EncodePng(surface, bytes, error)) return false;
+    const std::string part = path + ".part";
+    SDL_RWops* file = SDL_RWFromFile(part.c_str(), "wb");
+    if (file == nullptr) {
+        error = "cannot write " + path + ": " + SDL_GetError();
+        return false;
+    }
+    bool ok = SDL_RWwrite(file, bytes.data(), 1, bytes.size()) == bytes.size();
+    ok = SDL_RWclose(file) == 0 && ok;
+    std::error_code ec;
+    if (ok) fs::rename(Utf8Path(part), Utf8Path(path), ec);
+    if (!ok || ec) {
+        error = "cannot write " + path + ": " + (ec ? ec.message() : SDL_GetError());
+        fs::remove(Utf8Path(part), ec);
+        return false;
+    }
+    return true;
+}
+#else
 bool SavePngFile(SDL_Surface* surface, const std::string& path, std::string& error) {
     std::vector<unsigned char> bytes;
     if (!EncodePng(surface, bytes, error)) return false;
@@ -89,3 +123,4 @@ bool SavePngFile(SDL_Surface* surface, const std::string& path, std::string& err
     }
     return ok;
 }
+#endif

@@ -1,5 +1,13 @@
 #include "kit/sdl/quiet_alsa.h"
 
+#ifdef _WIN32
+
+// Windows has no ALSA: nothing to quieten.
+QuietAlsa::QuietAlsa() {}
+QuietAlsa::~QuietAlsa() {}
+
+#else
+
 #include <dlfcn.h>
 
 namespace {
@@ -29,3 +37,5 @@ QuietAlsa::~QuietAlsa() {
     if (SetAlsaErrorHandler set = Setter(library_)) set(nullptr);  // ALSA's default again
     if (library_ != nullptr) dlclose(library_);
 }
+
+#endif

@@ -1,0 +1,246 @@
+#!/usr/bin/env bash
+# Builds the libraries the Windows x64 build links (SDL2, SDL2_image,
+# SDL2_mixer, freetype, SDL2_ttf, mpg123, zlib, LAME, GoogleTest) from
+# Debian's source packages with the mingw-w64 compilers, into a cache folder
+# outside the repository named after their versions and this recipe. A folder
+# that is already complete is reused; a missing one is built; a half-built one
+# (an interrupted run) is finished.
+#
+#   scripts/windows-deps.sh        prints the prefix (the last line of stdout)
+#
+# TRISHOT_WIN64_CACHE  where the prefixes live (default ~/.cache/trishot/win64)
+# JOBS                 parallel compile jobs (default 2)
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+toolchain=$here/cmake/mingw-w64-x86_64.cmake
+triple=x86_64-w64-mingw32
+jobs=${JOBS:-2}
+cache_root=${TRISHOT_WIN64_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/trishot/win64}
+source "$here/scripts/deps.sh"
+
+say() { echo "windows-deps: $*" >&2; }
+
+# The compilers, apt-get source's unpacker and the header-only libraries.
+trishot_packages=(cmake make pkg-config dpkg-dev g++-mingw-w64-x86-64-posix
+  gcc-mingw-w64-x86-64-posix libgtest-dev libcli11-dev nlohmann-json3-dev libsimpleini-dev)
+trishot_install_missing >&2
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+
+# apt-get source needs deb-src entries: the same archives as the deb entries.
+ensure_deb_src() {
+  if grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    return 0
+  fi
+  say "adding deb-src entries for the configured archives"
+  local f
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    sed -E 's/^Types:.*/Types: deb-src/' "$f" |
+      $sudo tee "/etc/apt/sources.list.d/trishot-src-$(basename "$f")" >/dev/null
+  done
+  if [ -f /etc/apt/sources.list ] && grep -qE '^deb ' /etc/apt/sources.list; then
+    grep -E '^deb ' /etc/apt/sources.list | sed -E 's/^deb /deb-src /' |
+      $sudo tee /etc/apt/sources.list.d/trishot-src.list >/dev/null
+  fi
+  $sudo apt-get update -q >&2
+}
+ensure_deb_src
+
+# The source package versions apt-get source would fetch.
+sources=(libsdl2 libsdl2-image libsdl2-mixer freetype libsdl2-ttf mpg123 zlib lame)
+declare -A version
+for p in "${sources[@]}"; do
+  dsc=$(apt-get source --print-uris -qq "$p" | grep -oE "[^/' ]+\.dsc" | head -1)
+  [ -n "$dsc" ] || { say "no source package $p (is deb-src configured?)"; exit 1; }
+  dsc=${dsc//%2b/+}
+  dsc=${dsc//%2B/+}
+  dsc=${dsc//%3a/:}
+  version[$p]=${dsc#*_}
+  version[$p]=${version[$p]%.dsc}
+done
+version[googletest]=$(dpkg-query -W -f='${Version}' libgtest-dev)
+compiler=$($triple-gcc-posix -dumpversion)
+recipe=$(cat "$0" "$toolchain" | sha256sum | cut -c1-10)
+key="sdl2-${version[libsdl2]}_image-${version[libsdl2-image]}_mixer-${version[libsdl2-mixer]}"
+key+="_ft-${version[freetype]}_ttf-${version[libsdl2-ttf]}_mpg123-${version[mpg123]}"
+key+="_zlib-${version[zlib]}_lame-${version[lame]}"
+key+="_gtest-${version[googletest]}_gcc-${compiler}_${recipe}"
+key=${key//[:~+]/.}
+prefix=$cache_root/$key
+
+if [ -f "$prefix/.complete" ]; then
+  say "cached: $prefix"
+  echo "$prefix"
+  exit 0
+fi
+
+# A folder left half-built (an interrupted run) keeps the libraries whose
+# step finished (their .built-* stamps) and builds the rest.
+say "building into $prefix"
+mkdir -p "$prefix"
+work=$(mktemp -d "${TMPDIR:-/tmp}/trishot-win64-deps.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+log=$work/build.log
+# Runs a step quietly; its log is shown when it fails.
+step() {
+  local what=$1
+  shift
+  local start=$SECONDS
+  if ! "$@" >"$log" 2>&1; then
+    tail -60 "$log" >&2
+    say "$what failed"
+    exit 1
+  fi
+  say "$what: $((SECONDS - start)) s"
+}
+# A library's build step, skipped when an earlier run finished it.
+build() {
+  local what=$1
+  if [ -f "$prefix/.built-$what" ]; then
+    say "$what: built before"
+    return 0
+  fi
+  step "$@"
+  touch "$prefix/.built-$what"
+}
+
+# A mirror may lack a file of the version apt names (an upstream signature, or
+# a security update's tarballs): then the newest version that downloads is
+# taken, unpacked as dpkg-source does (upstream tarball, then Debian's patches).
+download() {
+  local p=$1 v
+  for v in "${version[$p]}" $(apt-cache showsrc "$p" | sed -n 's/^Version: //p' | sort -urV); do
+    rm -f "$work/$p"_*
+    if apt-get source -q --download-only "$p=$v"; then
+      fetched[$p]=$v
+      return 0
+    fi
+    if ls "$work/$p"_*.orig.tar.* "$work/$p"_*.debian.tar.* >/dev/null 2>&1; then
+      fetched[$p]=$v
+      return 0
+    fi
+  done
+  return 1
+}
+unpack() {
+  local p=$1 dsc dir patch
+  dsc=$(ls "$work/$p"_*.dsc | head -1)
+  dpkg-source --no-check -x "$dsc" && return 0
+  dir=$work/$p-$(sed -E 's/^[0-9]+://; s/-[^-]*$//' <<<"${fetched[$p]}")
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  tar -xf "$(ls "$work/$p"_*.orig.tar.* | grep -v '\.asc$' | head -1)" -C "$dir" --strip-components=1
+  tar -xf "$(ls "$work/$p"_*.debian.tar.* | head -1)" -C "$dir"
+  [ -f "$dir/debian/patches/series" ] || return 0
+  for patch in $(sed 's/#.*//' "$dir/debian/patches/series"); do
+    patch -d "$dir" -p1 -s <"$dir/debian/patches/$patch" || return 1
+  done
+}
+declare -A fetched
+fetch() {
+  step "fetch $1" download "$1"
+  step "unpack $1" unpack "$1"
+}
+srcdir() { find "$work" -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
+
+cmake_build() {
+  local src=$1
+  shift
+  nice cmake -S "$src" -B "$src/build-win64" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DTRISHOT_WIN64_PREFIX="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_BUILD_TYPE=Release "$@" &&
+    nice cmake --build "$src/build-win64" -j"$jobs" &&
+    cmake --install "$src/build-win64"
+}
+
+for p in "${sources[@]}"; do fetch "$p"; done
+
+build "SDL2" cmake_build "$(srcdir libsdl2)" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF
+
+# PNG and BMP through the built-in stb_image; PNG writing for screenshots.
+build "SDL2_image" cmake_build "$(srcdir libsdl2-image)" -DBUILD_SHARED_LIBS=ON \
+  -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_BACKEND_WIC=OFF \
+  -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JPG=OFF \
+  -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_PNG=ON \
+  -DSDL2IMAGE_BMP=ON
+
+# WAV, and MP3 through the bundled dr_mp3.
+build "SDL2_mixer" cmake_build "$(srcdir libsdl2-mixer)" -DBUILD_SHARED_LIBS=ON \
+  -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF \
+  -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
+  -DSDL2MIXER_WAVE=ON -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF
+
+# Static and alone: no zlib, PNG, bzip2, brotli or HarfBuzz inside fonts.
+build "freetype" cmake_build "$(srcdir freetype)" -DBUILD_SHARED_LIBS=OFF \
+  -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
+  -DFT_DISABLE_BROTLI=ON
+
+build "SDL2_ttf" cmake_build "$(srcdir libsdl2-ttf)" -DBUILD_SHARED_LIBS=ON \
+  -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+
+# The MP3 decoder the game streams its music through: the library alone.
+mpg123_build() {
+  cd "$(srcdir mpg123)" &&
+    nice ./configure --host=$triple --prefix="$prefix" CC=$triple-gcc-posix \
+      --enable-shared --disable-static --disable-modules --disable-network \
+      --with-default-audio=dummy --with-audio=dummy &&
+    nice make -j"$jobs" src/libmpg123/libmpg123.la &&
+    make install-libLTLIBRARIES install-nodist_includeHEADERS install-includeHEADERS \
+      install-pkgconfigDATA
+}
+build "mpg123" mpg123_build
+cd "$work"
+
+# Static: zlib's DLL needs a resource file that Debian's source leaves out.
+zlib_build() {
+  local src
+  src=$(srcdir zlib)
+  nice cmake -S "$src" -B "$src/build-win64" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DTRISHOT_WIN64_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release &&
+    nice cmake --build "$src/build-win64" --target zlibstatic -j"$jobs" &&
+    mkdir -p "$prefix/include" "$prefix/lib" &&
+    install -m 644 "$src/zlib.h" "$src/build-win64/zconf.h" "$prefix/include/" &&
+    install -m 644 "$src/build-win64/libzlibstatic.a" "$prefix/lib/libz.a"
+}
+build "zlib" zlib_build
+
+lame_build() {
+  cd "$(srcdir lame)" &&
+    nice ./configure --host=$triple --prefix="$prefix" CC=$triple-gcc-posix \
+      --disable-shared --enable-static --disable-frontend --disable-gtktest &&
+    nice make -j"$jobs" && make install
+}
+build "LAME" lame_build
+cd "$work"
+
+# Debian ships GoogleTest's sources with libgtest-dev.
+cp -r /usr/src/googletest "$work/googletest"
+build "GoogleTest" cmake_build "$work/googletest" -DBUILD_GMOCK=ON -DBUILD_SHARED_LIBS=OFF \
+  -DINSTALL_GTEST=ON
+
+# Header-only: Debian's installed headers and CMake package files serve as they are.
+mkdir -p "$prefix/include" "$prefix/share/cmake"
+cp -r /usr/include/nlohmann /usr/include/CLI "$prefix/include/"
+cp -r /usr/share/cmake/nlohmann_json /usr/share/cmake/CLI11 "$prefix/share/cmake/"
+# SimpleIni converts with Windows' own functions there: its header alone.
+cp /usr/include/SimpleIni.h "$prefix/include/"
+version[simpleini]=$(dpkg-query -W -f='${Version}' libsimpleini-dev)
+cat >"$prefix/lib/pkgconfig/simpleini.pc" <<EOF
+prefix=$prefix
+includedir=\${prefix}/include
+
+Name: simpleini
+Description: C++ library for INI-style configuration files (header only)
+Version: ${version[simpleini]%%-*}
+Cflags: -I\${includedir}
+EOF
+
+for p in "${!version[@]}"; do echo "$p ${fetched[$p]:-${version[$p]}}"; done | sort >"$prefix/versions.txt"
+echo "mingw-w64 gcc $compiler" >>"$prefix/versions.txt"
+touch "$prefix/.complete"
+say "done: $(du -sh "$prefix" | cut -f1) in $prefix"
+echo "$prefix"
