@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -125,10 +126,13 @@ TEST_F(Preloader, TakingAheadGivesEachFileOnceAndTheGameLoadsAfterwardStillMatch
     ExpectAsPlain(preloader, media.File("a2.png"));
     EXPECT_EQ(preloader.Take(media.File("broken.png")), nullptr);
 
+    // By name: the folder is joined with the system's own separator.
     std::vector<std::string> sounds;
-    while (preloader.NextSound(file)) sounds.push_back(file);
+    while (preloader.NextSound(file)) {
+        sounds.push_back(std::filesystem::path(file).filename().string());
+    }
     std::sort(sounds.begin(), sounds.end());
-    EXPECT_EQ(sounds, (std::vector<std::string>{media.File("music.mp3"), media.File("shot.WAV")}));
+    EXPECT_EQ(sounds, (std::vector<std::string>{"music.mp3", "shot.WAV"}));
     preloader.Stop();
 }
 
