@@ -34,7 +34,7 @@ class MediaPreloader {
     // game's call; false when none is ready now. It counts as taken.
     bool TakeAnyReady(std::string& file, SDL_Surface*& surface);
     // The sound files (WAV, MP3) of the folder, one at a time, each once: the
-    // kit reads them ahead on its own thread. false when none is left.
+    // kit reads them in the start-up's idle time. false when none is left.
     bool NextSound(std::string& file);
 
   private:
