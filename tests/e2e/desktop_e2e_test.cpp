@@ -26,7 +26,9 @@ const Picture& HeadlessTitle() {
         const RunResult run =
             RunTrishot({"--headless", "--frames", "61", "--screenshot", "60:" + dir + "/t.png"});
         EXPECT_EQ(run.status, 0) << run.err;
-        return LoadPicture(dir + "/t.png");
+        Picture picture = LoadPicture(dir + "/t.png");
+        EXPECT_EQ(picture.width, 640) << "no headless title to compare with: " << run.err;
+        return picture;
     }();
     return title;
 }
