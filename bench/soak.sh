@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A long headless run of looped whole games in the sanitizer build: no
-# sanitizer report, every scene entered, resident memory flat after warm-up.
+# A long headless run of looped whole games in the sanitizer build, then fresh
+# rounds that clear the game again and again: no sanitizer report, every scene
+# entered many times, resident memory flat after warm-up.
 #   bench/soak.sh [ITERATIONS] [BUILD_DIR]
 # ITERATIONS defaults to 1,000,000; BUILD_DIR to build-asan (configure it with
 # -DTRISHOT_SANITIZE=ON). CI runs 50,000. Run the million niced on a shared

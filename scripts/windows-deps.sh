@@ -4,7 +4,8 @@
 # Debian's source packages with the mingw-w64 compilers, into a cache folder
 # outside the repository named after their versions and this recipe. A folder
 # that is already complete is reused; a missing one is built; a half-built one
-# (an interrupted run) is finished.
+# (an interrupted run) is finished; one moved or copied from another path is
+# built again.
 #
 #   scripts/windows-deps.sh        prints the prefix (the last line of stdout)
 #
@@ -70,6 +71,13 @@ key+="_gtest-${version[googletest]}_gcc-${compiler}_${recipe}"
 key=${key//[:~+]/.}
 prefix=$cache_root/$key
 
+# The libraries' pkg-config and CMake files hold the absolute path they were
+# installed to, so a folder is only usable where it was built: .prefix records
+# that path. A folder moved or copied here from elsewhere is built again.
+if [ -d "$prefix" ] && [ "$(cat "$prefix/.prefix" 2>/dev/null)" != "$prefix" ]; then
+  say "$prefix was built elsewhere (its files name another path): building it again"
+  rm -rf "$prefix"
+fi
 if [ -f "$prefix/.complete" ]; then
   say "cached: $prefix"
   echo "$prefix"
@@ -80,6 +88,7 @@ fi
 # step finished (their .built-* stamps) and builds the rest.
 say "building into $prefix"
 mkdir -p "$prefix"
+printf '%s\n' "$prefix" >"$prefix/.prefix"
 work=$(mktemp -d "${TMPDIR:-/tmp}/trishot-win64-deps.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
