@@ -1,5 +1,5 @@
-// Pictures decoded ahead on worker threads: each take gives exactly what a
-// plain load gives, and a file that fails still fails when it is taken.
+// Pictures read ahead on worker threads: each take gives exactly what a plain
+// load gives, and a file that fails still fails when it is taken.
 #include "kit/sdl/media_preloader.h"
 
 #include <SDL_image.h>
@@ -42,8 +42,8 @@ class Preloader : public ::testing::Test {
     void TearDown() override { IMG_Quit(); }
 
     // Takes `file` and checks it against a plain load.
-    void ExpectAsPlain(MediaPreloader& preloader, const std::string& file) {
-        SDL_Surface* taken = preloader.Take(file);
+    void ExpectAsPlain(MediaPreloader& preloader, const std::string& file, bool putOff = false) {
+        SDL_Surface* taken = preloader.Take(file, putOff).TakeArgb();
         SDL_Surface* plain = LoadKeyedArgb(file);
         EXPECT_TRUE(SamePixels(taken, plain)) << file;
         SDL_FreeSurface(taken);
@@ -67,8 +67,8 @@ TEST_F(Preloader, EveryTakeIsWhatAPlainLoadGives) {
     // Taken in another order than the workers': some ready, some not begun.
     for (int i = 11; i >= 0; --i) ExpectAsPlain(preloader, media.File(Numbered("p", i)));
     ExpectAsPlain(preloader, media.File("strip.BMP"));
-    EXPECT_EQ(preloader.Take(media.File("broken.png")), nullptr);
-    EXPECT_EQ(preloader.Take(media.File("missing.png")), nullptr);
+    EXPECT_FALSE(preloader.Take(media.File("broken.png")));
+    EXPECT_FALSE(preloader.Take(media.File("missing.png")));
     // A second take of the same file, after it changed, reads it again.
     WritePng(media.File("p3.png"), 5, 5, [](int, int) { return kBlue; });
     ExpectAsPlain(preloader, media.File("p3.png"));
@@ -105,12 +105,13 @@ TEST_F(Preloader, TakingAheadGivesEachFileOnceAndTheGameLoadsAfterwardStillMatch
     // What the kit does in the start-up's idle time, until every picture is in.
     std::vector<std::string> ahead;
     std::string file;
-    SDL_Surface* surface = nullptr;
+    LoadedPicture picture;
     while (ahead.size() < 5) {
-        if (!preloader.TakeAnyReady(file, surface)) {
+        if (!preloader.TakeAnyReady(file, picture)) {
             SDL_Delay(1);
             continue;
         }
+        SDL_Surface* surface = picture.TakeArgb();
         SDL_Surface* plain = LoadKeyedArgb(file);
         EXPECT_TRUE(SamePixels(surface, plain)) << file;
         SDL_FreeSurface(plain);
@@ -118,13 +119,13 @@ TEST_F(Preloader, TakingAheadGivesEachFileOnceAndTheGameLoadsAfterwardStillMatch
         ahead.push_back(file);
     }
     SDL_Delay(50);
-    EXPECT_FALSE(preloader.TakeAnyReady(file, surface)) << "the broken file is never handed out";
+    EXPECT_FALSE(preloader.TakeAnyReady(file, picture)) << "the broken file is never handed out";
     std::sort(ahead.begin(), ahead.end());
     EXPECT_EQ(std::unique(ahead.begin(), ahead.end()), ahead.end());
     // A second load of a file taken ahead decodes it as a plain load does;
     // the broken one still fails where the game asks.
     ExpectAsPlain(preloader, media.File("a2.png"));
-    EXPECT_EQ(preloader.Take(media.File("broken.png")), nullptr);
+    EXPECT_FALSE(preloader.Take(media.File("broken.png")));
 
     // By name: the folder is joined with the system's own separator.
     std::vector<std::string> sounds;
@@ -133,6 +134,34 @@ TEST_F(Preloader, TakingAheadGivesEachFileOnceAndTheGameLoadsAfterwardStillMatch
     }
     std::sort(sounds.begin(), sounds.end());
     EXPECT_EQ(sounds, (std::vector<std::string>{"music.mp3", "shot.WAV"}));
+    preloader.Stop();
+}
+
+TEST_F(Preloader, PuttingDecodingOffChecksEachFileAndDecodesItWhenItsPixelsAreTaken) {
+    for (int i = 0; i < 4; ++i) {
+        WritePng(media.File(Numbered("h", i)), 50 + i, 20, [i](int x, int) {
+            return x % 3 == 0 ? kOpaqueBlack : 0xFF000000u | (i * 50 << 16);
+        });
+    }
+    WriteBmp(media.File("strip.bmp"), 32, 16, [](int x, int) { return x < 8 ? kRed : kBlue; });
+    WriteBytes(media.File("broken.png"), "\x89PNG\r\n\x1a\nthen nothing");
+    MediaPreloader preloader;
+    preloader.Start(media.Path(), 2, true);
+    for (int i = 0; i < 4; ++i) {
+        const std::string file = media.File(Numbered("h", i));
+        LoadedPicture taken = preloader.Take(file, true);
+        ASSERT_TRUE(taken) << file;
+        EXPECT_FALSE(taken.Decoded()) << file << ": a PNG is only checked";
+        EXPECT_EQ(taken.Width(), 50 + i);
+        EXPECT_EQ(taken.Height(), 20);
+        SDL_Surface* argb = taken.TakeArgb();
+        SDL_Surface* plain = LoadKeyedArgb(file);
+        EXPECT_TRUE(SamePixels(argb, plain)) << file;
+        SDL_FreeSurface(argb);
+        SDL_FreeSurface(plain);
+    }
+    ExpectAsPlain(preloader, media.File("strip.bmp"), true);
+    EXPECT_FALSE(preloader.Take(media.File("broken.png"), true)) << "it fails at its load";
     preloader.Stop();
 }
 

@@ -13,16 +13,20 @@ namespace {
 constexpr int kFrequency = 44100;
 constexpr int kChannels = 2;
 constexpr int kChunkBytes = 1024;
+// The dummy driver's thread sleeps a whole buffer between mixes, and closing
+// the device waits for it to wake: a small buffer lets a headless run end at
+// once. Nothing is heard, so its size changes nothing else.
+constexpr int kDummyChunkBytes = 256;
 
 }  // namespace
 
-bool AudioSystem::OpenDevice(std::string& error) {
+bool AudioSystem::OpenDevice(int chunkBytes, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;
     }
     subsystemOpen_ = true;
-    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, kChunkBytes) != 0) {
+    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, chunkBytes) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         subsystemOpen_ = false;
@@ -45,7 +49,7 @@ bool AudioSystem::Open(bool forceDummy, std::string& error) {
         bool opened = false;
         {
             QuietAlsa quiet;
-            opened = OpenDevice(why);
+            opened = OpenDevice(kChunkBytes, why);
         }
         if (opened) return true;
         std::fprintf(stderr, "trishot: no sound device (%s); running without sound\n", why.c_str());
@@ -55,7 +59,7 @@ bool AudioSystem::Open(bool forceDummy, std::string& error) {
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     dummyHint_ = true;
     silent_ = true;
-    if (!OpenDevice(error)) {
+    if (!OpenDevice(kDummyChunkBytes, error)) {
         error = "cannot open even the dummy sound driver: " + error;
         return false;
     }

@@ -68,7 +68,7 @@ class AudioSystem {
         bool Ok() const { return asset != nullptr || chunk != nullptr; }
     };
 
-    bool OpenDevice(std::string& error);
+    bool OpenDevice(int chunkBytes, std::string& error);
     Decoded Decode(const std::string& file) const;
     // A long sound as a stream asset; nullptr for a short one. `broken` when
     // the file is a WAV or MP3 that does not decode.

@@ -1,24 +1,8 @@
 #include "kit/sdl/images.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <numbers>
 #include <utility>
-
-SDL_Surface* ToKeyedArgb(SDL_Surface* loaded) {
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (argb == nullptr) return nullptr;
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x) {
-            if ((row[x] & 0x00FFFFFFu) == 0) row[x] = 0;
-        }
-    }
-    SDL_UnlockSurface(argb);
-    return argb;
-}
 
 bool AllOpaque(SDL_Surface* argb) {
     SDL_LockSurface(argb);
@@ -38,11 +22,7 @@ bool AllOpaque(SDL_Surface* argb) {
 }
 
 SDL_Surface* LoadKeyedArgb(const std::string& file) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (loaded == nullptr) return nullptr;
-    SDL_Surface* argb = ToKeyedArgb(loaded);
-    SDL_FreeSurface(loaded);
-    return argb;
+    return LoadedPicture::FromFile(file, false).TakeArgb();
 }
 
 bool ImageStore::Realise(Texture& texture, SDL_Surface* argb) {
@@ -60,41 +40,46 @@ bool ImageStore::Realise(Texture& texture, SDL_Surface* argb) {
     return texture.texture != nullptr;
 }
 
-void ImageStore::MakeAhead(const std::string& file, SDL_Surface* argb) {
-    Ahead made{{}, argb->w, argb->h};
-    // A texture the renderer refuses is left to the game's own load, which fails there.
-    if (Realise(made.texture, argb) && !ahead_.emplace(file, made).second) {
-        SDL_DestroyTexture(made.texture.texture);
+void ImageStore::MakeAhead(const std::string& file, LoadedPicture picture) {
+    const int w = picture.Width(), h = picture.Height();
+    SDL_Surface* argb = picture.TakeArgb();
+    if (argb == nullptr || ahead_.count(file) != 0) {
+        SDL_FreeSurface(argb);
+        return;
     }
+    Ahead made{{}, w, h};
+    // A texture the renderer refuses is left to the game's own load, which fails there.
+    if (Realise(made.texture, argb)) ahead_.emplace(file, std::move(made));
 }
 
 int ImageStore::LoadTexture(const std::string& file, int& w, int& h) {
     if (const auto made = ahead_.find(file); made != ahead_.end()) {
-        textures_.push_back(made->second.texture);
+        textures_.push_back(std::move(made->second.texture));
         w = made->second.w;
         h = made->second.h;
         ahead_.erase(made);
         return static_cast<int>(textures_.size()) - 1;
     }
-    SDL_Surface* argb = decoder_ ? decoder_(file) : LoadKeyedArgb(file);
-    if (argb == nullptr) return -1;
-    w = argb->w;
-    h = argb->h;
+    LoadedPicture picture = decoder_ ? decoder_(file, lazy_) : LoadedPicture::FromFile(file, lazy_);
+    if (!picture) return -1;
+    w = picture.Width();
+    h = picture.Height();
     Texture texture;
     if (lazy_) {
-        texture.pending = argb;
-    } else if (!Realise(texture, argb)) {
-        return -1;
+        texture.pending = std::move(picture);
+    } else {
+        SDL_Surface* argb = picture.TakeArgb();
+        if (argb == nullptr || !Realise(texture, argb)) return -1;
     }
-    textures_.push_back(texture);
+    textures_.push_back(std::move(texture));
     return static_cast<int>(textures_.size()) - 1;
 }
 
 ImageStore::Texture* ImageStore::Ready(const Handle& handle) {
     Texture& texture = textures_[handle.texture];
-    if (texture.pending != nullptr) {
-        SDL_Surface* argb = std::exchange(texture.pending, nullptr);
-        if (!Realise(texture, argb)) return nullptr;
+    if (texture.pending) {
+        SDL_Surface* argb = texture.pending.TakeArgb();
+        if (argb == nullptr || !Realise(texture, argb)) return nullptr;
     }
     return texture.texture != nullptr ? &texture : nullptr;
 }
@@ -121,7 +106,6 @@ bool ImageStore::LoadStrip(const std::string& file, int count, int columns, int 
     if (usedColumns * cellW > w || usedRows * cellH > h) {
         // The file is unusable as this strip.
         if (textures_.back().texture != nullptr) SDL_DestroyTexture(textures_.back().texture);
-        if (textures_.back().pending != nullptr) SDL_FreeSurface(textures_.back().pending);
         textures_.pop_back();
         return false;
     }
@@ -180,7 +164,6 @@ bool ImageStore::DrawRotated(double cx, double cy, double scale, double radians,
 void ImageStore::Clear() {
     for (const Texture& texture : textures_) {
         if (texture.texture != nullptr) SDL_DestroyTexture(texture.texture);
-        if (texture.pending != nullptr) SDL_FreeSurface(texture.pending);
     }
     for (const auto& [file, made] : ahead_) SDL_DestroyTexture(made.texture.texture);
     textures_.clear();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/sdl/deferred_clear.h"
+#include "kit/sdl/loaded_picture.h"
 
 struct DrawTint {
     Uint8 r = 255, g = 255, b = 255;
@@ -18,8 +19,8 @@ struct DrawTint {
 
 class ImageStore {
   public:
-    // Decodes a file into a keyed ARGB surface the caller frees; nullptr when it fails.
-    using Decoder = std::function<SDL_Surface*(const std::string& file)>;
+    // Reads a file as a picture (decoded, or checked only when `putOff`); empty when it fails.
+    using Decoder = std::function<LoadedPicture(const std::string& file, bool putOff)>;
 
     // Fully opaque pictures are kept in `opaqueFormat` and always drawn
     // unblended (the same pixels, no per-pixel blend or conversion); draws are
@@ -51,14 +52,14 @@ class ImageStore {
     SDL_Rect Region(int image) const { return handles_[image].source; }
 
     void Clear();
-    // Lazy: each picture becomes a texture at its first draw, so a run that
-    // draws little (headless) never copies the rest. Sizes, handles and load
-    // failures are answered at load either way.
+    // Lazy: each picture is decoded and becomes a texture at its first draw,
+    // so a run that draws little (headless) never decodes the rest. Sizes,
+    // handles and load failures are answered at load either way.
     void SetLazy(bool lazy) { lazy_ = lazy; }
     // Makes the texture of a decoded file before the game asks for it (in the
-    // start-up's idle time); its load then takes it as it is. Takes `argb`.
-    void MakeAhead(const std::string& file, SDL_Surface* argb);
-    // Where files are decoded (LoadKeyedArgb when none is set), e.g. ahead of time.
+    // start-up's idle time); its load then takes it as it is.
+    void MakeAhead(const std::string& file, LoadedPicture picture);
+    // Where files are read (LoadedPicture::FromFile when none is set), e.g. ahead of time.
     void SetDecoder(Decoder decoder) { decoder_ = std::move(decoder); }
 
   private:
@@ -69,8 +70,8 @@ class ImageStore {
 
     struct Texture {
         SDL_Texture* texture = nullptr;
-        bool opaque = false;             // no pixel of it is transparent
-        SDL_Surface* pending = nullptr;  // lazy: the decoded picture, not yet a texture
+        bool opaque = false;    // no pixel of it is transparent
+        LoadedPicture pending;  // lazy: the picture, not yet a texture
     };
 
     // The file as a texture; its index or -1.
@@ -95,10 +96,8 @@ class ImageStore {
     std::map<std::string, Ahead> ahead_;  // made before asked, by file
 };
 
-// Converts any surface to ARGB8888 and makes pure black (0,0,0) pixels fully
-// transparent; SDL cannot combine a colour key with per-pixel alpha itself.
-SDL_Surface* ToKeyedArgb(SDL_Surface* loaded);
-// A PNG or BMP file as such a surface; nullptr when it cannot be read. Safe on any thread.
+// A PNG or BMP file as a keyed ARGB8888 surface (pure black made fully
+// transparent) the caller frees; nullptr when it cannot be read. Safe on any thread.
 SDL_Surface* LoadKeyedArgb(const std::string& file);
 
 // Whether every pixel of an ARGB8888 surface has full alpha.

@@ -4,8 +4,6 @@
 #include <filesystem>
 #include <utility>
 
-#include "kit/sdl/images.h"
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -29,7 +27,7 @@ bool IsSound(const fs::path& path) {
 
 }  // namespace
 
-void MediaPreloader::Start(const std::string& dir, int threads) {
+void MediaPreloader::Start(const std::string& dir, int threads, bool putOff) {
     Stop();
     std::vector<std::pair<std::uintmax_t, std::string>> files;
     std::vector<std::string> sounds;
@@ -46,6 +44,7 @@ void MediaPreloader::Start(const std::string& dir, int threads) {
     std::lock_guard<std::mutex> lock(mutex_);
     sounds_ = std::move(sounds);
     stopping_ = false;
+    putOff_ = putOff;
     next_ = 0;
     firstUntaken_ = 0;
     for (const auto& [bytes, file] : files) {
@@ -66,7 +65,6 @@ void MediaPreloader::Stop() {
     }
     for (SDL_Thread* worker : workers_) SDL_WaitThread(worker, nullptr);
     workers_.clear();
-    for (auto& [file, entry] : entries_) SDL_FreeSurface(entry.surface);
     entries_.clear();
     queue_.clear();
     sounds_.clear();
@@ -86,38 +84,38 @@ void MediaPreloader::DecodeQueued() {
         Entry& entry = entries_[file];
         if (entry.state != State::Queued) continue;  // the game took it first
         entry.state = State::Decoding;
+        const bool putOff = putOff_;
         lock.unlock();
-        SDL_Surface* surface = LoadKeyedArgb(file);
+        LoadedPicture picture = LoadedPicture::FromFile(file, putOff);
         lock.lock();
-        entry.surface = surface;
+        entry.picture = std::move(picture);
         entry.state = State::Ready;
         ready_.notify_all();
     }
 }
 
-SDL_Surface* MediaPreloader::Take(const std::string& file) {
+LoadedPicture MediaPreloader::Take(const std::string& file, bool putOff) {
     std::unique_lock<std::mutex> lock(mutex_);
     const auto found = entries_.find(file);
     if (found == entries_.end()) {
         lock.unlock();
-        return LoadKeyedArgb(file);
+        return LoadedPicture::FromFile(file, putOff);
     }
     Entry& entry = found->second;
     ready_.wait(lock, [&] { return entry.state != State::Decoding; });
-    SDL_Surface* surface = nullptr;
-    if (entry.state == State::Ready && entry.surface != nullptr) {
-        surface = entry.surface;
-        entry.surface = nullptr;
+    // Read either way it serves: a checked picture decodes when its pixels are taken.
+    if (entry.state == State::Ready && entry.picture) {
         entry.state = State::Taken;
-        return surface;
+        return std::move(entry.picture);
     }
-    // Not begun, already taken once, or failed: decode it as a plain load does.
+    // Not begun, already taken once, or failed: read it as a plain load does.
     entry.state = State::Taken;
+    entry.picture = LoadedPicture();
     lock.unlock();
-    return LoadKeyedArgb(file);
+    return LoadedPicture::FromFile(file, putOff);
 }
 
-bool MediaPreloader::TakeAnyReady(std::string& file, SDL_Surface*& surface) {
+bool MediaPreloader::TakeAnyReady(std::string& file, LoadedPicture& picture) {
     const std::lock_guard<std::mutex> lock(mutex_);
     // The workers finish in about queue order, so the scan starts where the
     // last one ended.
@@ -126,9 +124,9 @@ bool MediaPreloader::TakeAnyReady(std::string& file, SDL_Surface*& surface) {
         Entry& entry = entries_[queued];
         if (entry.state == State::Decoding || entry.state == State::Queued) break;
         ++firstUntaken_;
-        if (entry.state == State::Ready && entry.surface != nullptr) {
+        if (entry.state == State::Ready && entry.picture) {
             file = queued;
-            surface = std::exchange(entry.surface, nullptr);
+            picture = std::move(entry.picture);
             entry.state = State::Taken;
             return true;
         }

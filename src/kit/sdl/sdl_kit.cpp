@@ -347,7 +347,8 @@ class SdlKitImpl : public SdlKit {
 
         images_ = std::make_unique<ImageStore>(video_->Renderer(), video_->OpaqueTextureFormat(),
                                                video_->Clearing());
-        images_->SetDecoder([this](const std::string& file) { return preloader_.Take(file); });
+        images_->SetDecoder(
+            [this](const std::string& file, bool putOff) { return preloader_.Take(file, putOff); });
         // Headless draws only the frames a screenshot takes, so most pictures never are.
         images_->SetLazy(options_.headless);
         fonts_ = std::make_unique<FontStore>(video_->Renderer(), video_->Clearing());
@@ -365,7 +366,10 @@ class SdlKitImpl : public SdlKit {
     void StartPreloading() {
         KeepLargeBlocksInHeap();
         const std::string dir = FirstExistingMediaDir(options_.mediaDirs);
-        if (!dir.empty()) preloader_.Start(dir, std::clamp(SDL_GetCPUCount() - 1, 1, 4));
+        // Headless decodes a picture only when a screenshot draws it.
+        if (!dir.empty()) {
+            preloader_.Start(dir, std::clamp(SDL_GetCPUCount() - 1, 1, 4), options_.headless);
+        }
     }
 
     // The start-up flips (the game's speed calibration) mostly wait: pictures
@@ -377,10 +381,10 @@ class SdlKitImpl : public SdlKit {
         constexpr int kQuietLastFlips = 4;
         if (!pacer_ || !images_ || pacer_->StartUpFlipsLeft() <= kQuietLastFlips) return;
         std::string file;
-        SDL_Surface* surface = nullptr;
+        LoadedPicture picture;
         while (pacer_->TimeLeftMs() > pacer_->PeriodMs() / 2) {
-            if (preloader_.TakeAnyReady(file, surface)) {
-                images_->MakeAhead(file, surface);
+            if (preloader_.TakeAnyReady(file, picture)) {
+                images_->MakeAhead(file, std::move(picture));
             } else if (preloader_.NextSound(file)) {
                 audio_.DecodeAhead(file);
             } else {
