@@ -1,5 +1,6 @@
-// The session bus address the kit sets before SDL starts, so that libdbus
-// never launches a bus of its own.
+// What the kit sets in the environment before SDL starts: the session bus
+// address, so that libdbus never launches a bus of its own, and an empty
+// compose table, so that Xlib does not parse one the game never uses.
 #include "kit/sdl/session_bus.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/sdl/compose_table.h"
 #include "kit_test_support.h"
 
 namespace {
@@ -23,7 +25,7 @@ TEST(SessionBus, AddressesEscapeWhatDBusDoesNotLetStand) {
 class SessionBusEnvironment : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"}) {
+        for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "XCOMPOSEFILE"}) {
             const char* value = std::getenv(name);
             saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
         }
@@ -64,6 +66,18 @@ TEST_F(SessionBusEnvironment, AnAddressGivenIsKeptAndNoneBecomesTheUsersBusSocke
     SetEnv("XDG_RUNTIME_DIR", "relative/dir");
     PreferTheUserBus();
     EXPECT_EQ(Address().rfind("unix:path=/run/user/", 0), 0u) << Address();
+}
+
+TEST_F(SessionBusEnvironment, AComposeFileChosenIsKeptAndNoneBecomesAnEmptyOne) {
+#if !defined(__linux__)
+    GTEST_SKIP() << "only X11 desktops read a compose table";
+#endif
+    SetEnv("XCOMPOSEFILE", "/home/player/.XCompose");
+    LeaveTheComposeTableUnread();
+    EXPECT_STREQ(std::getenv("XCOMPOSEFILE"), "/home/player/.XCompose");
+    UnsetEnv("XCOMPOSEFILE");
+    LeaveTheComposeTableUnread();
+    EXPECT_STREQ(std::getenv("XCOMPOSEFILE"), "/dev/null");
 }
 
 }  // namespace

@@ -14,9 +14,10 @@ constexpr int kFrequency = 44100;
 constexpr int kChannels = 2;
 constexpr int kChunkBytes = 1024;
 // The dummy driver's thread sleeps a whole buffer between mixes, and closing
-// the device waits for it to wake: a small buffer lets a headless run end at
-// once. Nothing is heard, so its size changes nothing else.
-constexpr int kDummyChunkBytes = 256;
+// the device waits for it to wake and then two buffers more: a small buffer
+// lets a headless run end at once (about 5 ms rather than 70). Nothing is
+// heard, so its size changes nothing else.
+constexpr int kDummyChunkBytes = 128;
 
 }  // namespace
 

@@ -26,6 +26,7 @@
 #include "kit/sdl/instance_lock.h"
 #include "kit/sdl/key_bindings.h"
 #include "kit/sdl/media_path.h"
+#include "kit/sdl/compose_table.h"
 #include "kit/sdl/media_preloader.h"
 #include "kit/sdl/presenter.h"
 #include "kit/sdl/random.h"
@@ -326,6 +327,7 @@ class SdlKitImpl : public SdlKit {
     bool Start() {
         lastError_.clear();
         PreferTheUserBus();
+        LeaveTheComposeTableUnread();
         fontLookups_.Start();
         if (!InitSubsystem(SDL_INIT_EVENTS, "events")) return false;
         if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
