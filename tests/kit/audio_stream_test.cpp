@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "kit/sdl/audio.h"
 #include "kit_test_support.h"
@@ -160,35 +161,72 @@ TEST(StreamedSoundLoad, BrokenOrMissingFilesFailAtLoadEvenWhenTheyWouldStream) {
     }
 }
 
+// Read ahead in the start-up's idle time (a window) or on a thread of its own (headless).
+enum class Ahead { kInIdleTime, kOnAThread };
+
 TEST(StreamedSoundLoad, ReadingAheadChangesNothingTheGameSees) {
+    for (const Ahead ahead : {Ahead::kInIdleTime, Ahead::kOnAThread}) {
+        SCOPED_TRACE(ahead == Ahead::kOnAThread ? "on a thread" : "in idle time");
+        TempDir media;
+        AudioSystem audio;
+        std::string error;
+        ASSERT_TRUE(audio.Open(true, error)) << error;
+        audio.SetStreamFromSeconds(0.5);
+        WriteMp3(media.File("long.mp3"), 800);
+        WriteMp3(media.File("short.mp3"), 200);
+        WriteBytes(media.File("broken.wav"), "RIFF....WAVEnot really a sound");
+        std::vector<std::string> files;
+        for (const char* name : {"long.mp3", "short.mp3", "broken.wav", "missing.wav"}) {
+            files.push_back(media.File(name));
+        }
+        if (ahead == Ahead::kOnAThread) {
+            audio.DecodeAheadInBackground(files);
+        } else {
+            for (const std::string& file : files) audio.DecodeAhead(file);
+        }
+        // Loaded in another order than read: some read, some being read, some not begun.
+        const int whole = audio.Load(media.File("short.mp3"), 2);
+        const int streamed = audio.Load(media.File("long.mp3"), 2);
+        ASSERT_GE(streamed, 0);
+        ASSERT_GE(whole, 0);
+        EXPECT_TRUE(audio.Streamed(streamed));
+        EXPECT_FALSE(audio.Streamed(whole));
+        EXPECT_TRUE(audio.Play(whole, false));
+        EXPECT_TRUE(audio.Playing(whole));
+        // Failures still come at the game's load.
+        EXPECT_EQ(audio.Load(media.File("broken.wav"), 1), -1);
+        EXPECT_EQ(audio.Load(media.File("missing.wav"), 1), -1);
+        // A second load of a file read ahead reads it again, as before.
+        const int again = audio.Load(media.File("short.mp3"), 1);
+        EXPECT_GE(again, 0);
+        EXPECT_NE(again, whole);
+        // Read ahead and never loaded: closing frees it (the sanitizer build checks).
+        audio.DecodeAhead(media.File("long.mp3"));
+        audio.Close();
+    }
+}
+
+TEST(StreamedSoundLoad, ClosingWhileTheThreadStillReadsWaitsForItAndFreesEverything) {
     TempDir media;
     AudioSystem audio;
     std::string error;
     ASSERT_TRUE(audio.Open(true, error)) << error;
-    audio.SetStreamFromSeconds(0.5);
-    WriteMp3(media.File("long.mp3"), 800);
-    WriteMp3(media.File("short.mp3"), 200);
-    WriteBytes(media.File("broken.wav"), "RIFF....WAVEnot really a sound");
-    for (const char* name : {"long.mp3", "short.mp3", "broken.wav", "missing.wav"}) {
-        audio.DecodeAhead(media.File(name));
+    std::vector<std::string> files;
+    for (int i = 0; i < 12; ++i) {
+        // Built in steps: GCC 12 warns falsely on the one-line form.
+        std::string name = "s";
+        name += std::to_string(i);
+        name += ".wav";
+        files.push_back(media.File(name));
+        WriteWav(files.back(), 300);
     }
-    const int streamed = audio.Load(media.File("long.mp3"), 2);
-    const int whole = audio.Load(media.File("short.mp3"), 2);
-    ASSERT_GE(streamed, 0);
-    ASSERT_GE(whole, 0);
-    EXPECT_TRUE(audio.Streamed(streamed));
-    EXPECT_FALSE(audio.Streamed(whole));
-    EXPECT_TRUE(audio.Play(whole, false));
-    EXPECT_TRUE(audio.Playing(whole));
-    // Failures still come at the game's load.
-    EXPECT_EQ(audio.Load(media.File("broken.wav"), 1), -1);
-    EXPECT_EQ(audio.Load(media.File("missing.wav"), 1), -1);
-    // A second load of a file read ahead reads it again, as before.
-    const int again = audio.Load(media.File("short.mp3"), 1);
-    EXPECT_GE(again, 0);
-    EXPECT_NE(again, whole);
-    // Read ahead and never loaded: closing frees it (the sanitizer build checks).
-    audio.DecodeAhead(media.File("long.mp3"));
+    audio.DecodeAheadInBackground(files);
+    EXPECT_GE(audio.Load(files[5], 1), 0);
+    audio.Close();
+    // Open again: a new thread can read ahead, and loads still work.
+    ASSERT_TRUE(audio.Open(true, error)) << error;
+    audio.DecodeAheadInBackground(files);
+    for (const std::string& file : files) EXPECT_GE(audio.Load(file, 1), 0) << file;
     audio.Close();
 }
 

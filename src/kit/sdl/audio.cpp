@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "kit/sdl/quiet_alsa.h"
 #include "kit/sdl/sound_file_check.h"
@@ -68,6 +69,7 @@ bool AudioSystem::Open(bool forceDummy, std::string& error) {
 }
 
 void AudioSystem::Close() {
+    StopBackground();
     streams_.Stop();
     if (deviceOpen_) {
         Mix_HaltChannel(-1);
@@ -121,21 +123,82 @@ AudioSystem::Decoded AudioSystem::Decode(const std::string& file) const {
     return decoded;
 }
 
+void AudioSystem::Free(Decoded& decoded) {
+    Mix_FreeChunk(decoded.chunk);
+    decoded = Decoded{};
+}
+
+void AudioSystem::KeepAhead(const std::string& file, Decoded decoded) {
+    const std::lock_guard<std::mutex> lock(aheadMutex_);
+    if (decoded.Ok() && ahead_.count(file) == 0) {
+        ahead_.emplace(file, std::move(decoded));
+    } else {
+        Free(decoded);
+    }
+}
+
 void AudioSystem::DecodeAhead(const std::string& file) {
-    if (!deviceOpen_ || ahead_.count(file) != 0) return;
-    Decoded decoded = Decode(file);
-    if (decoded.Ok()) ahead_.emplace(file, std::move(decoded));
+    if (!deviceOpen_) return;
+    {
+        const std::lock_guard<std::mutex> lock(aheadMutex_);
+        if (ahead_.count(file) != 0) return;
+    }
+    KeepAhead(file, Decode(file));
+}
+
+void AudioSystem::DecodeAheadInBackground(std::vector<std::string> files) {
+    if (!deviceOpen_ || background_.joinable() || files.empty()) return;
+    {
+        const std::lock_guard<std::mutex> lock(aheadMutex_);
+        backgroundQueue_.assign(files.begin(), files.end());
+    }
+    background_ = std::thread([this] { DecodeQueued(); });
+}
+
+void AudioSystem::DecodeQueued() {
+    for (;;) {
+        std::string file;
+        {
+            const std::lock_guard<std::mutex> lock(aheadMutex_);
+            if (backgroundQueue_.empty()) return;
+            file = std::move(backgroundQueue_.front());
+            backgroundQueue_.pop_front();
+            backgroundBusy_ = file;
+        }
+        Decoded decoded = Decode(file);
+        KeepAhead(file, std::move(decoded));
+        {
+            const std::lock_guard<std::mutex> lock(aheadMutex_);
+            backgroundBusy_.clear();
+        }
+        aheadReady_.notify_all();
+    }
+}
+
+void AudioSystem::StopBackground() {
+    {
+        const std::lock_guard<std::mutex> lock(aheadMutex_);
+        backgroundQueue_.clear();
+    }
+    if (background_.joinable()) background_.join();
 }
 
 int AudioSystem::Load(const std::string& file, int copies) {
     if (!deviceOpen_) return -1;
     Decoded decoded;
-    if (const auto made = ahead_.find(file); made != ahead_.end()) {
-        decoded = std::move(made->second);
-        ahead_.erase(made);
-    } else {
-        decoded = Decode(file);
+    bool found = false;
+    {
+        std::unique_lock<std::mutex> lock(aheadMutex_);
+        // Not begun by the background thread: read here; being read: waited for.
+        std::erase(backgroundQueue_, file);
+        aheadReady_.wait(lock, [&] { return backgroundBusy_ != file; });
+        if (const auto made = ahead_.find(file); made != ahead_.end()) {
+            decoded = std::move(made->second);
+            ahead_.erase(made);
+            found = true;
+        }
     }
+    if (!found) decoded = Decode(file);
     if (!decoded.Ok()) return -1;
     Sound sound;
     sound.copies = std::clamp(copies, 1, kMaxSoundCopies);

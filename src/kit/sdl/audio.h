@@ -7,9 +7,13 @@
 
 #include <SDL_mixer.h>
 
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kit/sdl/stream_mixer.h"
@@ -38,6 +42,10 @@ class AudioSystem {
     // time); its Load then takes the result. A file that fails is left to its
     // Load, which fails the same way there.
     void DecodeAhead(const std::string& file);
+    // The same for `files`, one after another on a thread of its own (headless,
+    // where no calibration leaves idle time). A load of a file the thread is
+    // reading waits for it; one it has not begun is read at the load.
+    void DecodeAheadInBackground(std::vector<std::string> files);
     // loop: play until stopped. Restarts the next copy in turn.
     bool Play(int sound, bool loop);
     // Holds every sound where it is while the game is paused.
@@ -70,6 +78,11 @@ class AudioSystem {
 
     bool OpenDevice(int chunkBytes, std::string& error);
     Decoded Decode(const std::string& file) const;
+    static void Free(Decoded& decoded);
+    // Ahead of time: keeps `decoded` for its file's load, or frees it.
+    void KeepAhead(const std::string& file, Decoded decoded);
+    void DecodeQueued();
+    void StopBackground();
     // A long sound as a stream asset; nullptr for a short one. `broken` when
     // the file is a WAV or MP3 that does not decode.
     std::shared_ptr<StreamAsset> OpenLong(const std::string& file, bool& broken) const;
@@ -80,7 +93,14 @@ class AudioSystem {
     bool silent_ = false;
     bool dummyHint_ = false;
     std::vector<Sound> sounds_;
-    std::map<std::string, Decoded> ahead_;  // decoded before asked, by file
+    // Decoded before asked, by file; the background thread's queue and the
+    // file it is reading. All under aheadMutex_.
+    std::map<std::string, Decoded> ahead_;
+    std::deque<std::string> backgroundQueue_;
+    std::string backgroundBusy_;
+    std::mutex aheadMutex_;
+    std::condition_variable aheadReady_;
+    std::thread background_;
     int channelsUsed_ = 0;
     StreamMixer streams_;
     double streamFromSeconds_ = kStreamFromSeconds;

@@ -15,6 +15,7 @@
 
 #include "kit/sdl/audio.h"
 #include "kit/sdl/clock.h"
+#include "kit/sdl/compose_table.h"
 #include "kit/sdl/debug_text.h"
 #include "kit/sdl/draw_gate.h"
 #include "kit/sdl/fast_forward.h"
@@ -26,7 +27,6 @@
 #include "kit/sdl/instance_lock.h"
 #include "kit/sdl/key_bindings.h"
 #include "kit/sdl/media_path.h"
-#include "kit/sdl/compose_table.h"
 #include "kit/sdl/media_preloader.h"
 #include "kit/sdl/presenter.h"
 #include "kit/sdl/random.h"
@@ -346,6 +346,14 @@ class SdlKitImpl : public SdlKit {
         ttfInit_ = true;
         if (!audio_.Open(options_.headless, lastError_)) return false;
         audio_.SetVolumes(options_.musicVolume, options_.effectsVolume);
+        // Headless has no calibration to wait through: the sounds are read on
+        // a thread of their own while the pictures are checked.
+        if (options_.headless) {
+            std::vector<std::string> sounds;
+            std::string file;
+            while (preloader_.NextSound(file)) sounds.push_back(file);
+            audio_.DecodeAheadInBackground(std::move(sounds));
+        }
 
         images_ = std::make_unique<ImageStore>(video_->Renderer(), video_->OpaqueTextureFormat(),
                                                video_->Clearing());
