@@ -61,6 +61,13 @@ bool Presenter::Open(std::string& error) {
     }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    // SDL's GL renderers hand the drawing to the driver, which does it at the
+    // swap unless asked to finish; the context is the renderer's own.
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
+        SDL_strncmp(info.name, "opengl", 6) == 0) {
+        glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    }
     return true;
 }
 
@@ -109,8 +116,13 @@ void Presenter::DrawCaption(const SDL_Rect& place) {
     SDL_RenderCopy(renderer_, caption_, nullptr, &at);
 }
 
-void Presenter::Present(bool paused) {
+void Presenter::Prepare(bool paused) {
     Compose(paused);
+    SDL_RenderFlush(renderer_);
+    if (glFinish_ != nullptr) glFinish_();
+}
+
+void Presenter::Show() {
     SDL_RenderPresent(renderer_);
     SDL_SetRenderTarget(renderer_, canvas_);
 }

@@ -30,7 +30,16 @@ class Presenter {
 
     // Shows the canvas on the output; `paused` dims it under a "PAUSED" caption.
     // The canvas stays the render target afterwards and keeps its picture.
-    void Present(bool paused);
+    void Present(bool paused) {
+        Prepare(paused);
+        Show();
+    }
+    // Present in two steps. Prepare composes the output and has the renderer
+    // draw all of it now (a GL driver included: on a software rasteriser that
+    // takes 3 to 6 ms); Show then only swaps it onto the screen. So a frame
+    // shown at its deadline appears when it is due, however long it took to draw.
+    void Prepare(bool paused);
+    void Show();
     // What Present would show, as a PNG of the whole output.
     bool SaveOutputPng(const std::string& path, std::string& error);
 
@@ -43,4 +52,5 @@ class Presenter {
     SDL_Texture* canvas_ = nullptr;
     SDL_Texture* caption_ = nullptr;
     bool captionTried_ = false;
+    void (*glFinish_)() = nullptr;  // the GL renderer's, to finish drawing in Prepare
 };

@@ -128,10 +128,14 @@ class SdlKitImpl : public SdlKit {
             // Watching a replay at 4x: the skipped flips are not presented.
             if (!fastForward_.SkipPresent()) {
                 MakeMediaAhead();
-                if (pacer_) pacer_->BeforePresent();
+                // Drawn before the wait, so that at the deadline only the swap is left.
                 if (presenter_) {
                     video_->FlushClear();
-                    presenter_->Present(false);
+                    presenter_->Prepare(false);
+                }
+                if (pacer_) pacer_->BeforePresent();
+                if (presenter_) {
+                    presenter_->Show();
                 } else {
                     video_->Present();
                 }
