@@ -105,6 +105,8 @@ struct PacedRun {
 constexpr int kAheadUnits = 60;
 constexpr double kAheadUnitMs = 3.0;
 constexpr int kQuietLastFlips = 4;
+constexpr double kFirstDrawingMs = 12.0;
+constexpr double kDrawingMs = 1.0;
 
 PacedRun Play(const PacingCase& c, int aheadUnits = 0) {
     SimClock sim;
@@ -113,6 +115,10 @@ PacedRun Play(const PacingCase& c, int aheadUnits = 0) {
     run.calibrationStart = sim.now;
     run.aheadLeft = aheadUnits;
     for (int flip = 0; flip < kFlips; ++flip) {
+        pacer.FlipAsked();
+        // The kit draws the frame before the wait; the first one, into a new
+        // window, is slow. The calibration counts it as part of the first flip.
+        sim.now += flip == 0 ? kFirstDrawingMs : kDrawingMs;
         while (run.aheadLeft > 0 && pacer.StartUpFlipsLeft() > kQuietLastFlips &&
                pacer.TimeLeftMs() > pacer.PeriodMs() / 2) {
             sim.now += kAheadUnitMs;
@@ -182,10 +188,12 @@ void ExpectCalibrationSeesThePeriod(const PacingCase& c, const PacedRun& run) {
     const double sum =
         std::floor(run.returns[kCalibrationFlips - 1]) - std::floor(run.calibrationStart);
     if (c.expectVsync) {
-        // Vsync decides: the first flip returns at the next refresh, whenever
-        // that falls, and 28 periods follow, as they always did under vsync.
+        // Vsync decides: the first flip returns at the first refresh after its
+        // drawing, whenever that falls, and 28 periods follow, as they always
+        // did under vsync.
+        const double firstRefreshes = std::ceil(kFirstDrawingMs / c.expectedPeriodMs);
         EXPECT_GE(sum, 28 * c.expectedPeriodMs - 1);
-        EXPECT_LE(sum, 29 * c.expectedPeriodMs + 1);
+        EXPECT_LE(sum, (28 + firstRefreshes) * c.expectedPeriodMs + 1);
     } else {
         EXPECT_NEAR(sum / 30 / 16.67, 0.9665, 0.9665 * 0.02);
     }
@@ -202,7 +210,8 @@ TEST_P(FlipPacerTable, WorkInTheStartUpsIdleTimeFindsRoomAndLeavesTheCalibration
     // A present that waits on its own leaves the pacer nothing to give; the
     // work is then done where the game asks for it, as before.
     if (c.name != "SdlFixed16msDelay") {
-        EXPECT_LT(run.aheadLeft, kAheadUnits / 2);
+        // At 144 Hz half a period holds one unit at most, after the drawing.
+        EXPECT_LT(run.aheadLeft, c.expectedPeriodMs > 10 ? kAheadUnits / 2 : kAheadUnits - 10);
     }
 }
 

@@ -69,13 +69,16 @@ void FlipPacer::SetRefreshHz(double refreshHz) {
     nextTrialFlip_ = flips_;
 }
 
+void FlipPacer::FlipAsked() {
+    if (started_) return;
+    // The first flip comes one period after the game first asks.
+    started_ = true;
+    nextDeadlineMs_ = clock_.nowMs() + periodMs_;
+}
+
 void FlipPacer::BeforePresent() {
+    FlipAsked();
     const double now = clock_.nowMs();
-    if (!started_) {
-        // The first flip comes one period after the game first asks.
-        started_ = true;
-        nextDeadlineMs_ = now + periodMs_;
-    }
     trial_ = !vsync_ && flips_ == nextTrialFlip_;
     if (!vsync_ && !trial_) {
         if (now > nextDeadlineMs_ + periodMs_ && flips_ >= kStartUpFlips) {

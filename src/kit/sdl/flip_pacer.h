@@ -20,6 +20,11 @@ class FlipPacer {
     // Follows the display the window is on; a new rate restarts the schedule.
     void SetRefreshHz(double refreshHz);
 
+    // The game asked for a flip, before the kit draws it. The first ask starts
+    // the schedule (or the first present, when nothing asks), so the drawing of
+    // the first frame into a new window is part of its period, as the game's
+    // speed calibration counts it.
+    void FlipAsked();
     // Around each present. Before: waits for this flip's deadline unless vsync
     // paces the presents. After: notes when the present returned.
     void BeforePresent();

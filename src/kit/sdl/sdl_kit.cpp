@@ -127,12 +127,14 @@ class SdlKitImpl : public SdlKit {
             DrawOverlay();
             // Watching a replay at 4x: the skipped flips are not presented.
             if (!fastForward_.SkipPresent()) {
-                MakeMediaAhead();
-                // Drawn before the wait, so that at the deadline only the swap is left.
+                if (pacer_) pacer_->FlipAsked();
+                // Drawn before the wait, so that at the deadline only the swap
+                // is left; the start-up's work ahead fills the wait.
                 if (presenter_) {
                     video_->FlushClear();
                     presenter_->Prepare(false);
                 }
+                MakeMediaAhead();
                 if (pacer_) pacer_->BeforePresent();
                 if (presenter_) {
                     presenter_->Show();

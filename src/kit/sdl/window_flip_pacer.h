@@ -10,6 +10,7 @@ class WindowFlipPacer {
     // `video` must outlive the pacer.
     explicit WindowFlipPacer(const VideoTarget& video);
 
+    void FlipAsked() { pacer_.FlipAsked(); }
     void BeforePresent();
     void AfterPresent() { pacer_.AfterPresent(); }
     bool VsyncInEffect() const { return pacer_.VsyncInEffect(); }
