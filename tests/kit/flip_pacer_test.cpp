@@ -173,6 +173,9 @@ TEST_P(FlipPacerTable, PresentsComeAtTheRefreshPeriodWithNoBurstAfterAHitch) {
     EXPECT_NEAR(Percentile(steady, 0.5), period, 0.3);
     EXPECT_LE(Percentile(steady, 0.95), period + 0.83);
     EXPECT_LE(*std::max_element(steady.begin(), steady.end()), 2 * period + 0.5);
+    // Not even a trial frame comes right behind the last one (the two would
+    // be shown in one refresh, and the next interval would be two periods).
+    EXPECT_GE(*std::min_element(steady.begin(), steady.end()), period / 3);
     // The average rate is exact.
     const double span = run.issued.back() - run.issued[kSlowFrame + 1];
     EXPECT_NEAR(span / (kFlips - kSlowFrame - 2), period, 0.05);

@@ -15,7 +15,7 @@ constexpr double kToleranceMs = 0.35;
 constexpr double kStallPeriods = 4.0;
 
 // Vsync can only be seen on a present that was not paced by us, so now and
-// then one flip is presented unpaced (a trial): under vsync it still returns
+// then one flip is presented early (a trial): under vsync it still returns
 // one period after the last; otherwise early. The first flips are trials (the
 // start-up calibration shows nothing yet, and its sum only depends on its
 // first and last flip, which the absolute schedule keeps in place); later one
@@ -80,7 +80,13 @@ void FlipPacer::BeforePresent() {
     FlipAsked();
     const double now = clock_.nowMs();
     trial_ = !vsync_ && flips_ == nextTrialFlip_;
-    if (!vsync_ && !trial_) {
+    if (trial_) {
+        // Once the game shows something, half a period early: a present that
+        // waits for the refresh still returns on it, and the frame is not
+        // shown so close behind the last that the two land in one refresh.
+        // The start-up's quick trials come in a row, and show nothing yet.
+        if (flips_ >= kStartUpFlips) SleepUntil(nextDeadlineMs_ - periodMs_ / 2);
+    } else if (!vsync_) {
         if (now > nextDeadlineMs_ + periodMs_ && flips_ >= kStartUpFlips) {
             // More than a period late (a slow frame, a pause, a suspend): start
             // again from now rather than catch up in a burst.
