@@ -14,8 +14,10 @@ build=${2:-build-asan}
 work="$build/soak"
 rm -rf "$work"
 mkdir -p "$work"
-# Leaks are reported at exit; a small quarantine keeps freed blocks from
-# counting as growth while still catching use after free within it.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1:quarantine_size_mb=8"
+# Leaks are reported at exit. ASan holds freed blocks back in a quarantine to
+# catch use after free, and the game frees little each iteration, so an 8 MB
+# quarantine was still filling 300,000 iterations in (+5.8 MB, then flat): a
+# 1 MB one is full within the warm-up and still catches recent frees.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1:quarantine_size_mb=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 exec python3 bench/soak.py "$build/trishot" "$iterations" --work "$work"
