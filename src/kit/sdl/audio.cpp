@@ -147,12 +147,22 @@ void AudioSystem::DecodeAhead(const std::string& file) {
 }
 
 void AudioSystem::DecodeAheadInBackground(std::vector<std::string> files) {
-    if (!deviceOpen_ || background_.joinable() || files.empty()) return;
+    if (!deviceOpen_ || background_ != nullptr || files.empty()) return;
     {
         const std::lock_guard<std::mutex> lock(aheadMutex_);
         backgroundQueue_.assign(files.begin(), files.end());
     }
-    background_ = std::thread([this] { DecodeQueued(); });
+    background_ = SDL_CreateThread(&AudioSystem::DecodeQueuedOnThread, "sound reader", this);
+    if (background_ == nullptr) {
+        // No thread: each load reads its file itself, as without one.
+        const std::lock_guard<std::mutex> lock(aheadMutex_);
+        backgroundQueue_.clear();
+    }
+}
+
+int AudioSystem::DecodeQueuedOnThread(void* self) {
+    static_cast<AudioSystem*>(self)->DecodeQueued();
+    return 0;
 }
 
 void AudioSystem::DecodeQueued() {
@@ -180,7 +190,8 @@ void AudioSystem::StopBackground() {
         const std::lock_guard<std::mutex> lock(aheadMutex_);
         backgroundQueue_.clear();
     }
-    if (background_.joinable()) background_.join();
+    if (background_ != nullptr) SDL_WaitThread(background_, nullptr);
+    background_ = nullptr;
 }
 
 int AudioSystem::Load(const std::string& file, int copies) {

@@ -13,7 +13,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "kit/sdl/stream_mixer.h"
@@ -81,6 +80,7 @@ class AudioSystem {
     static void Free(Decoded& decoded);
     // Ahead of time: keeps `decoded` for its file's load, or frees it.
     void KeepAhead(const std::string& file, Decoded decoded);
+    static int DecodeQueuedOnThread(void* self);
     void DecodeQueued();
     void StopBackground();
     // A long sound as a stream asset; nullptr for a short one. `broken` when
@@ -100,7 +100,8 @@ class AudioSystem {
     std::string backgroundBusy_;
     std::mutex aheadMutex_;
     std::condition_variable aheadReady_;
-    std::thread background_;
+    // SDL's thread, so that SDL frees what it kept for it (its error text) when it ends.
+    SDL_Thread* background_ = nullptr;
     int channelsUsed_ = 0;
     StreamMixer streams_;
     double streamFromSeconds_ = kStreamFromSeconds;
