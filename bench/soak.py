@@ -13,7 +13,9 @@ are each entered many times. The state dump is read as it comes: the script
 counts the entries into each scene and samples the long run's resident memory
 every 10,000 iterations. It fails (status 1) when a run does not end
 normally, a sanitizer reports anything, a scene is never entered, or resident
-memory grows by more than 1 MB after the warm-up.
+memory grows by more than 1 MB after the warm-up (100,000 iterations, or a
+tenth of a longer run; a run too short to leave 40,000 after it is not
+judged on memory, and says so).
 """
 import argparse
 import os
@@ -33,6 +35,12 @@ KEYS = ["up", "down", "left", "right", "z", "x", "c"]
 # A round holds one play-through (about 7,900 iterations) and a stretch or
 # two of random play that ends in a game over.
 ROUND_ITERATIONS = 20_000
+# The sanitizer's quarantine, the allocator's caches and the first entry into
+# each scene settle within this many iterations (a million-iteration run
+# rises until about 90,000, then stays flat); growth is judged after it, and
+# only on a run long enough to give this many readings after it.
+MIN_WARM_UP = 100_000
+MIN_SAMPLES_JUDGED = 4
 ITERATIONS_PER_ROUND = 50_000
 
 
@@ -143,13 +151,14 @@ def main():
     parser.add_argument("iterations", type=int)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--warm-up", type=int, default=None,
-                        help="iterations before memory must stay flat (default a tenth)")
+                        help=f"iterations before memory must stay flat (default "
+                             f"{MIN_WARM_UP}, or a tenth of a longer run)")
     parser.add_argument("--rounds", type=int, default=None,
                         help=f"fresh processes of {ROUND_ITERATIONS} iterations after the long "
                              f"run (default one per {ITERATIONS_PER_ROUND})")
     parser.add_argument("--work", default=None)
     args = parser.parse_args()
-    warm_up = args.warm_up if args.warm_up is not None else max(SAMPLE_EVERY, args.iterations // 10)
+    warm_up = args.warm_up if args.warm_up is not None else max(MIN_WARM_UP, args.iterations // 10)
     warm_up -= warm_up % SAMPLE_EVERY
     rounds = args.rounds if args.rounds is not None else max(
         1, args.iterations // ITERATIONS_PER_ROUND)
@@ -199,11 +208,15 @@ def main():
     # takes and returns memory; a leak raises the floor. So growth is the
     # lowest reading of the later half above the lowest of the earlier half.
     half = len(after) // 2
-    growth = (min(after[-half:]) - min(after[:len(after) - half])) if half > 0 else 0
-    if samples:
+    judged = len(after) >= MIN_SAMPLES_JUDGED
+    growth = (min(after[-half:]) - min(after[:len(after) - half])) if judged else 0
+    if judged:
         print(f"resident memory of the long run: {samples[0][1]} kB at {samples[0][0]}, "
-              f"{after[0] if after else 0} kB after the warm-up ({warm_up}), "
-              f"at most {max(after) if after else 0} kB later: growth of the floor {growth} kB")
+              f"{after[0]} kB after the warm-up ({warm_up}), "
+              f"at most {max(after)} kB later: growth of the floor {growth} kB")
+    else:
+        print(f"resident memory of the long run: not judged, {len(after)} readings after the "
+              f"warm-up ({warm_up}) where {MIN_SAMPLES_JUDGED} are needed: run longer")
     with open(os.path.join(work, "rss.txt"), "w", encoding="ascii") as f:
         for i, kb in samples:
             f.write(f"{i} {kb}\n")
