@@ -151,7 +151,9 @@ TEST_F(Preloader, PuttingDecodingOffChecksEachFileAndDecodesItWhenItsPixelsAreTa
         const std::string file = media.File(Numbered("h", i));
         LoadedPicture taken = preloader.Take(file, true);
         ASSERT_TRUE(taken) << file;
+#if TRISHOT_HAVE_LIBPNG
         EXPECT_FALSE(taken.Decoded()) << file << ": a PNG is only checked";
+#endif  // without libpng (Windows) a put-off PNG is decoded at once, through SDL_image
         EXPECT_EQ(taken.Width(), 50 + i);
         EXPECT_EQ(taken.Height(), 20);
         SDL_Surface* argb = taken.TakeArgb();
