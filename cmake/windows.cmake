@@ -9,7 +9,7 @@ set(TRISHOT_FONT_LOOKUP "")
 # program (its WIN32_EXECUTABLE property).
 # The other libraries' .pc files bring the same through sdl2.pc.
 add_compile_definitions(SDL_MAIN_HANDLED)
-foreach(target SDL2 SDL2_IMAGE SDL2_MIXER SDL2_TTF)
+foreach(target SDL2 SDL2_IMAGE SDL2_TTF)
   set_property(TARGET PkgConfig::${target} PROPERTY INTERFACE_COMPILE_OPTIONS "")
   set_property(TARGET PkgConfig::${target} PROPERTY INTERFACE_LINK_OPTIONS "")
   get_target_property(libraries PkgConfig::${target} INTERFACE_LINK_LIBRARIES)

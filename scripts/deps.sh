@@ -2,7 +2,7 @@
 # Sourced by the play and test scripts.
 trishot_packages=(
   g++ cmake make pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra libmp3lame-dev libmpg123-dev
   libcli11-dev nlohmann-json3-dev libsimpleini-dev zlib1g-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,7 +1,6 @@
 // A streamed sound behaves as the same sound decoded whole: it plays, ends,
 // loops, stops and restarts alike, copy by copy, and sounds alike (on the
 // dummy driver, which mixes in real time; the output is read after the mix).
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -22,19 +21,23 @@ constexpr int kSoundMs = 300;
 // The level of the mixed output since the last Reset.
 class OutputMeter {
   public:
-    OutputMeter() { Mix_SetPostMix(&OutputMeter::Measure, this); }
-    ~OutputMeter() { Mix_SetPostMix(nullptr, nullptr); }
+    explicit OutputMeter(AudioSystem& audio) : audio_(audio) {
+        audio_.Mixer().SetOutputObserver(
+            [this](const Uint8* stream, int bytes) { Measure(this, stream, bytes); });
+    }
+    ~OutputMeter() { audio_.Mixer().SetOutputObserver(nullptr); }
     void Reset() { peak_ = 0; }
     int Peak() const { return peak_; }
 
   private:
-    static void Measure(void* self, Uint8* stream, int bytes) {
+    static void Measure(void* self, const Uint8* stream, int bytes) {
         auto* meter = static_cast<OutputMeter*>(self);
         const auto* samples = reinterpret_cast<const Sint16*>(stream);
         int peak = meter->peak_;
         for (int i = 0; i < bytes / 2; ++i) peak = std::max(peak, std::abs(int{samples[i]}));
         meter->peak_ = peak;
     }
+    AudioSystem& audio_;
     std::atomic<int> peak_{0};
 };
 
@@ -72,7 +75,7 @@ class StreamedSound : public ::testing::TestWithParam<Fixture> {
     };
     Seen Run(int sound) {
         Seen seen{};
-        OutputMeter meter;
+        OutputMeter meter(audio);
         seen.playingAtOnce = audio.Play(sound, false) && audio.Playing(sound);
         Wait(kSoundMs + 400);
         seen.endedAlone = !audio.Playing(sound);
@@ -121,7 +124,7 @@ TEST_P(StreamedSound, EachPlayTakesTheNextCopyAndStopEndsThemAll) {
 }
 
 TEST_P(StreamedSound, MusicVolumeSilencesTheStreamAndNotTheEffects) {
-    OutputMeter meter;
+    OutputMeter meter(audio);
     audio.SetVolumes(0, 100);
     audio.Play(streamed, true);
     Wait(150);

@@ -2,7 +2,6 @@
 // fallback when no sound device opens.
 #include "kit/sdl/audio.h"
 
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -37,36 +36,55 @@ TEST_F(KitAudio, WavAndMp3DecodeWhileBrokenOrMissingFilesFail) {
             EXPECT_STREQ(kit->LastLoadFailure(), c.path);
         }
     }
+    // A bad handle: stopping it is harmless, playing it fails.
+    EXPECT_EQ(kit->StopSoundHandle(-1), 0);
+    EXPECT_EQ(kit->PlaySoundHandle(-1, kPlayOnce, 1), -1);
 }
 
-TEST_F(KitAudio, EachPlayRestartsTheNextCopyAndStopEndsThemAll) {
-    WriteWav(kit.Media().File("long.wav"), 3000);
-    const int three = kit->LoadSoundFile("media\\long.wav", 3);
-    const int one = kit->LoadSoundFile("media\\long.wav", 0);  // clamped up to one copy
+// The copies, counted at the mixer: each a voice of its own.
+class KitAudioCopies : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(audio.Open(true, error)) << error;
+        WriteWav(media.File("long.wav"), 3000);
+    }
+    void TearDown() override { audio.Close(); }
+    TempDir media;
+    AudioSystem audio;
+};
+
+TEST_F(KitAudioCopies, EachPlayRestartsTheNextCopyAndStopEndsThemAll) {
+    const int three = audio.Load(media.File("long.wav"), 3);
+    const int one = audio.Load(media.File("long.wav"), 0);  // clamped up to one copy
     ASSERT_GE(three, 0);
     ASSERT_GE(one, 0);
     for (int i = 1; i <= 4; ++i) {
-        EXPECT_EQ(kit->PlaySoundHandle(three, kPlayOnce, 1), 0);
+        EXPECT_TRUE(audio.Play(three, false));
         // The fourth play restarts the first copy instead of adding a fourth.
-        EXPECT_EQ(Mix_Playing(-1), std::min(i, 3)) << "after play " << i;
+        EXPECT_EQ(audio.CopiesPlaying(), std::min(i, 3)) << "after play " << i;
     }
-    kit->PlaySoundHandle(one, kPlayLoop, 1);
-    kit->PlaySoundHandle(one, kPlayLoop, 1);
-    EXPECT_EQ(Mix_Playing(-1), 4);
-    EXPECT_EQ(kit->StopSoundHandle(three), 0);
-    EXPECT_EQ(Mix_Playing(-1), 1);
-    EXPECT_EQ(kit->StopSoundHandle(-1), 0);
-    EXPECT_EQ(kit->PlaySoundHandle(-1, kPlayOnce, 1), -1);
-    kit->StopSoundHandle(one);
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    audio.Play(one, true);
+    audio.Play(one, true);
+    EXPECT_EQ(audio.CopiesPlaying(), 4);
+    audio.Stop(three);
+    EXPECT_EQ(audio.CopiesPlaying(), 1);
+    audio.Stop(-1);
+    EXPECT_FALSE(audio.Play(-1, false));
+    audio.Stop(one);
+    EXPECT_EQ(audio.CopiesPlaying(), 0);
 }
 
-TEST_F(KitAudio, CopiesAreClampedToTen) {
-    WriteWav(kit.Media().File("long.wav"), 3000);
-    const int many = kit->LoadSoundFile("media\\long.wav", 50);
+TEST_F(KitAudioCopies, CopiesAreClampedToTen) {
+    const int many = audio.Load(media.File("long.wav"), 50);
     ASSERT_GE(many, 0);
-    for (int i = 0; i < 12; ++i) kit->PlaySoundHandle(many, kPlayOnce, 1);
-    EXPECT_EQ(Mix_Playing(-1), 10);
+    for (int i = 0; i < 12; ++i) audio.Play(many, false);
+    EXPECT_EQ(audio.CopiesPlaying(), 10);
+}
+
+TEST_F(KitAudioCopies, OnlyWavAndMp3AreSounds) {
+    WriteBytes(media.File("tune.ogg"), std::string("OggS") + std::string(60, '\0'));
+    EXPECT_EQ(audio.Load(media.File("tune.ogg"), 1), -1);
 }
 
 // Sets an environment variable for one scope.

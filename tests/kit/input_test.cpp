@@ -71,14 +71,16 @@ TEST(KitInput, ScriptsReplaceTheKeyboard) {
 }
 
 TEST(KitInput, QuitRequestOrQuitEventEndsTheRun) {
-    bool quit = false;
-    SdlKitOptions options;
-    options.quitRequested = [&] { return quit; };
-    HeadlessKit kit(options);
-    EXPECT_EQ(kit->ProcessMessage(), 0);
-    quit = true;
-    EXPECT_EQ(kit->ProcessMessage(), -1);
-
+    {
+        bool quit = false;
+        SdlKitOptions options;
+        options.quitRequested = [&] { return quit; };
+        HeadlessKit kit(options);
+        EXPECT_EQ(kit->ProcessMessage(), 0);
+        quit = true;
+        EXPECT_EQ(kit->ProcessMessage(), -1);
+    }
+    // One kit at a time, as in the game: SDL's dummy sound device opens once.
     HeadlessKit other;
     SDL_Event event{};
     event.type = SDL_QUIT;

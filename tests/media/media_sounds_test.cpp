@@ -1,7 +1,6 @@
-// Every sound the game loads: decodable by the mixer, in the format its name
+// Every sound the game loads: decodable by the kit, in the format its name
 // says, of the right length, below -1 dBFS, and loops whose end flows into their start.
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,32 +42,36 @@ const int kPeakLimit = static_cast<int>(32767.0 * std::pow(10.0, -1.0 / 20.0));
 
 class MediaSounds : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
-        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-        Mix_Init(MIX_INIT_MP3);
-        ASSERT_EQ(Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, 1024), 0) << Mix_GetError();
-        int rate = 0, channels = 0;
-        Uint16 format = 0;
-        Mix_QuerySpec(&rate, &format, &channels);
-        ASSERT_EQ(rate, kRate);
-        ASSERT_EQ(channels, kChannels);
-        ASSERT_EQ(format, AUDIO_S16SYS);
-    }
-    static void TearDownTestSuite() {
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_Quit();
-    }
+    static void SetUpTestSuite() { ASSERT_EQ(SDL_Init(0), 0) << SDL_GetError(); }
+    static void TearDownTestSuite() { SDL_Quit(); }
 };
 
-// The decoded samples, all channels interleaved.
+// The decoded samples at 44.1 kHz, 16-bit stereo (what the mixer plays), all
+// channels interleaved.
 std::vector<std::int16_t> Decode(const std::filesystem::path& path) {
-    Mix_Chunk* chunk = Mix_LoadWAV(path.string().c_str());
-    if (!chunk) return {};
-    std::vector<std::int16_t> samples(chunk->alen / sizeof(std::int16_t));
-    std::memcpy(samples.data(), chunk->abuf, samples.size() * sizeof(std::int16_t));
-    Mix_FreeChunk(chunk);
+    const std::string file = path.string();
+    std::shared_ptr<StreamAsset> asset =
+        SniffSoundFile(file) == SoundFileKind::Mp3 ? OpenMp3Asset(file) : OpenWavAsset(file);
+    if (!asset) return {};
+    std::unique_ptr<StreamSource> source = asset->NewSource();
+    if (!source) return {};
+    const SDL_AudioSpec& in = source->Spec();
+    SDL_AudioStream* convert =
+        SDL_NewAudioStream(in.format, in.channels, in.freq, AUDIO_S16SYS, kChannels, kRate);
+    if (convert == nullptr) return {};
+    std::vector<Uint8> buffer(16384);
+    for (int got; (got = source->Read(buffer.data(), static_cast<int>(buffer.size()))) != 0;) {
+        if (got < 0) {
+            SDL_FreeAudioStream(convert);
+            return {};
+        }
+        SDL_AudioStreamPut(convert, buffer.data(), got);
+    }
+    SDL_AudioStreamFlush(convert);
+    std::vector<std::int16_t> samples(SDL_AudioStreamAvailable(convert) / sizeof(std::int16_t));
+    SDL_AudioStreamGet(convert, samples.data(),
+                       static_cast<int>(samples.size() * sizeof(std::int16_t)));
+    SDL_FreeAudioStream(convert);
     return samples;
 }
 
@@ -95,7 +98,7 @@ TEST_F(MediaSounds, EverySoundDecodesToTheRightLengthBelowMinusOneDbfs) {
     for (const SoundFile& f : kSounds) {
         SCOPED_TRACE(f.name);
         const std::vector<std::int16_t> samples = Decode(MediaDir() / f.name);
-        ASSERT_FALSE(samples.empty()) << Mix_GetError();
+        ASSERT_FALSE(samples.empty());
         const double seconds = static_cast<double>(samples.size()) / (kRate * kChannels);
         if (f.role == Role::Loop) {
             EXPECT_GE(seconds, 30.0);

@@ -11,57 +11,49 @@
 
 namespace {
 
-constexpr int kFrequency = 44100;
-constexpr int kChannels = 2;
-constexpr int kChunkBytes = 1024;
+constexpr int kFrames = 1024;
 // The dummy driver's thread sleeps a whole buffer between mixes, and closing
 // the device waits for it to wake and then two buffers more: a small buffer
 // lets a headless run end at once (about 5 ms rather than 70). Nothing is
 // heard, so its size changes nothing else.
-constexpr int kDummyChunkBytes = 128;
+constexpr int kDummyFrames = 128;
 
 }  // namespace
 
-bool AudioSystem::OpenDevice(int chunkBytes, std::string& error) {
+bool AudioSystem::OpenDevice(int frames, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;
     }
     subsystemOpen_ = true;
-    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, chunkBytes) != 0) {
-        error = Mix_GetError();
+    if (!mixer_.Open(frames, error)) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         subsystemOpen_ = false;
         return false;
     }
     deviceOpen_ = true;
-    if (!streams_.Start()) {
-        error = "cannot stream long sounds";
-        return false;
-    }
     return true;
 }
 
 bool AudioSystem::Open(bool forceDummy, std::string& error) {
     // A WAV whose data is shorter than its header says is refused, not played short.
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
-    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) != 0) mixerInit_ = true;
     if (!forceDummy) {
         std::string why;
         bool opened = false;
         {
             QuietAlsa quiet;
-            opened = OpenDevice(kChunkBytes, why);
+            opened = OpenDevice(kFrames, why);
         }
         if (opened) return true;
         std::fprintf(stderr, "trishot: no sound device (%s); running without sound\n", why.c_str());
     }
-    // The dummy driver plays into nothing in real time; chunks still load
+    // The dummy driver plays into nothing in real time; sounds still load
     // through it, so a broken file fails as it would with sound.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     dummyHint_ = true;
     silent_ = true;
-    if (!OpenDevice(kDummyChunkBytes, error)) {
+    if (!OpenDevice(kDummyFrames, error)) {
         error = "cannot open even the dummy sound driver: " + error;
         return false;
     }
@@ -70,70 +62,46 @@ bool AudioSystem::Open(bool forceDummy, std::string& error) {
 
 void AudioSystem::Close() {
     StopBackground();
-    streams_.Stop();
-    if (deviceOpen_) {
-        Mix_HaltChannel(-1);
-        for (Sound& sound : sounds_) Mix_FreeChunk(sound.chunk);
-        for (auto& [file, decoded] : ahead_) Mix_FreeChunk(decoded.chunk);
-        Mix_CloseAudio();
-    }
+    mixer_.Close();
     sounds_.clear();
     ahead_.clear();
-    channelsUsed_ = 0;
     deviceOpen_ = false;
     if (subsystemOpen_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     subsystemOpen_ = false;
-    if (mixerInit_) Mix_Quit();
-    mixerInit_ = false;
     if (dummyHint_) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     dummyHint_ = false;
     silent_ = false;
 }
 
-std::shared_ptr<StreamAsset> AudioSystem::OpenLong(const std::string& file, bool& broken) const {
-    broken = false;
+AudioSystem::Decoded AudioSystem::Decode(const std::string& file) const {
+    Decoded decoded;
+    if (SoundFileIsCutShort(file)) return decoded;
     std::shared_ptr<StreamAsset> asset;
-    switch (SniffSoundFile(file)) {
+    const SoundFileKind kind = SniffSoundFile(file);
+    switch (kind) {
         case SoundFileKind::Mp3:
             asset = OpenMp3Asset(file);
             break;
         case SoundFileKind::Wav:
-            asset = OpenWavAsset(file);
+            asset = OpenWavAsset(file);  // its samples are in memory already
             break;
         default:
-            return nullptr;  // left to SDL_mixer, as any other file
+            return decoded;  // missing, or a kind the game does not play
     }
-    broken = asset == nullptr;
-    if (asset && asset->Seconds() < streamFromSeconds_) asset.reset();
-    return asset;
-}
-
-AudioSystem::Decoded AudioSystem::Decode(const std::string& file) const {
-    Decoded decoded;
-    if (SoundFileIsCutShort(file)) return decoded;
-    bool broken = false;
-    decoded.asset = OpenLong(file, broken);
-    if (broken || decoded.asset) return decoded;
-    // The file is opened and closed here: SDL_mixer 2.6 does not close it
-    // itself when the contents are not a sound it knows.
-    SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb");
-    if (source == nullptr) return decoded;
-    decoded.chunk = Mix_LoadWAV_RW(source, 0);
-    SDL_RWclose(source);
+    if (!asset) return decoded;
+    decoded.streamed = asset->Seconds() >= streamFromSeconds_;
+    // A short MP3 is decoded whole at load, so playing it decodes nothing.
+    if (!decoded.streamed && kind == SoundFileKind::Mp3) {
+        asset = DecodeWhole(*asset);
+    }
+    decoded.asset = std::move(asset);
     return decoded;
-}
-
-void AudioSystem::Free(Decoded& decoded) {
-    Mix_FreeChunk(decoded.chunk);
-    decoded = Decoded{};
 }
 
 void AudioSystem::KeepAhead(const std::string& file, Decoded decoded) {
     const std::lock_guard<std::mutex> lock(aheadMutex_);
     if (decoded.Ok() && ahead_.count(file) == 0) {
         ahead_.emplace(file, std::move(decoded));
-    } else {
-        Free(decoded);
     }
 }
 
@@ -213,18 +181,10 @@ int AudioSystem::Load(const std::string& file, int copies) {
     if (!decoded.Ok()) return -1;
     Sound sound;
     sound.copies = std::clamp(copies, 1, kMaxSoundCopies);
-    if (decoded.asset) {
-        sound.firstChannel = streams_.AddVoices(decoded.asset, sound.copies);
-        sounds_.push_back(sound);
-        return static_cast<int>(sounds_.size()) - 1;
-    }
-    sound.chunk = decoded.chunk;
-    sound.firstChannel = channelsUsed_;
-    // Every copy owns a channel nobody else plays on.
-    channelsUsed_ += sound.copies;
-    Mix_AllocateChannels(channelsUsed_);
-    Mix_ReserveChannels(channelsUsed_);
-    for (int i = 0; i < sound.copies; ++i) Mix_Volume(sound.firstChannel + i, effectsVolume_);
+    sound.streamed = decoded.streamed;
+    // Every copy owns a voice nobody else plays on.
+    sound.firstVoice = mixer_.AddVoices(decoded.asset, sound.copies,
+                                        decoded.streamed ? VoiceGroup::Music : VoiceGroup::Effects);
     sounds_.push_back(sound);
     return static_cast<int>(sounds_.size()) - 1;
 }
@@ -232,54 +192,36 @@ int AudioSystem::Load(const std::string& file, int copies) {
 bool AudioSystem::Play(int sound, bool loop) {
     if (sound < 0 || sound >= static_cast<int>(sounds_.size())) return false;
     Sound& s = sounds_[sound];
-    const int copy = s.firstChannel + s.next;
+    const int copy = s.firstVoice + s.next;
     s.next = (s.next + 1) % s.copies;
-    if (s.chunk == nullptr) return streams_.Play(copy, loop);
-    // Playing on a busy channel restarts it from the beginning.
-    return Mix_PlayChannel(copy, s.chunk, loop ? -1 : 0) == copy;
+    // Playing on a busy voice restarts it from the beginning.
+    return mixer_.Play(copy, loop);
 }
 
 void AudioSystem::Stop(int sound) {
     if (sound < 0 || sound >= static_cast<int>(sounds_.size())) return;
     const Sound& s = sounds_[sound];
-    for (int i = 0; i < s.copies; ++i) {
-        if (s.chunk == nullptr) {
-            streams_.Halt(s.firstChannel + i);
-        } else {
-            Mix_HaltChannel(s.firstChannel + i);
-        }
-    }
+    for (int i = 0; i < s.copies; ++i) mixer_.Halt(s.firstVoice + i);
 }
 
 bool AudioSystem::Playing(int sound) {
     if (sound < 0 || sound >= static_cast<int>(sounds_.size())) return false;
     const Sound& s = sounds_[sound];
     for (int i = 0; i < s.copies; ++i) {
-        const int copy = s.firstChannel + i;
-        if (s.chunk == nullptr ? streams_.Playing(copy) : Mix_Playing(copy) != 0) return true;
+        if (mixer_.Playing(s.firstVoice + i)) return true;
     }
     return false;
 }
 
 bool AudioSystem::Streamed(int sound) const {
-    return sound >= 0 && sound < static_cast<int>(sounds_.size()) &&
-           sounds_[sound].chunk == nullptr;
+    return sound >= 0 && sound < static_cast<int>(sounds_.size()) && sounds_[sound].streamed;
 }
 
 void AudioSystem::SetVolumes(int music, int effects) {
-    musicVolume_ = std::clamp(music, 0, 100) * MIX_MAX_VOLUME / 100;
-    effectsVolume_ = std::clamp(effects, 0, 100) * MIX_MAX_VOLUME / 100;
-    streams_.SetVolume(musicVolume_);
-    for (int channel = 0; channel < channelsUsed_; ++channel) Mix_Volume(channel, effectsVolume_);
+    mixer_.SetVolume(VoiceGroup::Music, std::clamp(music, 0, 100) * SDL_MIX_MAXVOLUME / 100);
+    mixer_.SetVolume(VoiceGroup::Effects, std::clamp(effects, 0, 100) * SDL_MIX_MAXVOLUME / 100);
 }
 
 void AudioSystem::Pause(bool paused) {
-    if (!deviceOpen_) return;
-    if (paused) {
-        Mix_Pause(-1);
-        streams_.SetPaused(true);
-    } else {
-        Mix_Resume(-1);
-        streams_.SetPaused(false);
-    }
+    if (deviceOpen_) mixer_.SetPaused(paused);
 }

@@ -1,11 +1,11 @@
-// Sounds: short WAV and MP3 decoded whole into SDL_mixer chunks, each with its
-// own reserved mixer channels (one per copy) played in turn. Long ones (the
-// music) stream from their files through voices that behave the same way, and
-// loop without a gap. Every file is checked at load either way. Without a
-// sound device the dummy driver stands in, so the game runs silently.
+// Sounds: WAV and MP3, each with its own voices in the mixer (one per copy)
+// played in turn. Short ones are held whole in memory; long ones (the music)
+// stream from their files, and loop without a gap. Every file is checked at
+// load either way. Without a sound device the dummy driver stands in, so the
+// game runs silently.
 #pragma once
 
-#include <SDL_mixer.h>
+#include <SDL.h>
 
 #include <condition_variable>
 #include <deque>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/sdl/stream_mixer.h"
+#include "kit/sdl/voice_mixer.h"
 
 inline constexpr int kMaxSoundCopies = 10;
 // Sounds at least this long stream instead of being decoded whole.
@@ -54,6 +54,10 @@ class AudioSystem {
     // Whether any copy is sounding.
     bool Playing(int sound);
     bool Streamed(int sound) const;
+    // How many copies of all sounds are sounding.
+    int CopiesPlaying() { return mixer_.PlayingCount(); }
+    // The mixer, for tests that listen to its output.
+    VoiceMixer& Mixer() { return mixer_; }
 
     // 0..100 each: the music (the streamed sounds: every long loop) and the effects.
     void SetVolumes(int music, int effects);
@@ -62,34 +66,30 @@ class AudioSystem {
 
   private:
     struct Sound {
-        Mix_Chunk* chunk = nullptr;  // or streamed through voices
-        int firstChannel = 0;        // a channel or a voice
+        int firstVoice = 0;
         int copies = 1;
         int next = 0;
+        bool streamed = false;
     };
 
-    // A file read and checked: streamed (asset) or whole (chunk); neither when it fails.
+    // A file read and checked: its samples (streamed, or whole in memory), or
+    // nothing when it fails.
     struct Decoded {
         std::shared_ptr<StreamAsset> asset;
-        Mix_Chunk* chunk = nullptr;
-        bool Ok() const { return asset != nullptr || chunk != nullptr; }
+        bool streamed = false;
+        bool Ok() const { return asset != nullptr; }
     };
 
     bool OpenDevice(int chunkBytes, std::string& error);
     Decoded Decode(const std::string& file) const;
-    static void Free(Decoded& decoded);
     // Ahead of time: keeps `decoded` for its file's load, or frees it.
     void KeepAhead(const std::string& file, Decoded decoded);
     static int DecodeQueuedOnThread(void* self);
     void DecodeQueued();
     void StopBackground();
-    // A long sound as a stream asset; nullptr for a short one. `broken` when
-    // the file is a WAV or MP3 that does not decode.
-    std::shared_ptr<StreamAsset> OpenLong(const std::string& file, bool& broken) const;
 
     bool subsystemOpen_ = false;
     bool deviceOpen_ = false;
-    bool mixerInit_ = false;
     bool silent_ = false;
     bool dummyHint_ = false;
     std::vector<Sound> sounds_;
@@ -102,9 +102,6 @@ class AudioSystem {
     std::condition_variable aheadReady_;
     // SDL's thread, so that SDL frees what it kept for it (its error text) when it ends.
     SDL_Thread* background_ = nullptr;
-    int channelsUsed_ = 0;
-    StreamMixer streams_;
+    VoiceMixer mixer_;
     double streamFromSeconds_ = kStreamFromSeconds;
-    int musicVolume_ = MIX_MAX_VOLUME;
-    int effectsVolume_ = MIX_MAX_VOLUME;
 };

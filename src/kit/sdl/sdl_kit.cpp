@@ -128,6 +128,7 @@ class SdlKitImpl : public SdlKit {
             // Watching a replay at 4x: the skipped flips are not presented.
             if (!fastForward_.SkipPresent()) {
                 if (pacer_) pacer_->FlipAsked();
+                StartBackgroundWork();
                 // Drawn before the wait, so that at the deadline only the swap
                 // is left; the start-up's work ahead fills the wait.
                 if (presenter_) {
@@ -321,30 +322,43 @@ class SdlKitImpl : public SdlKit {
         modes_ = std::make_unique<WindowModes>(video_->Window(), start, options_.windowChanged);
         windowLoss_.Start(video_->Window());
         pacer_ = std::make_unique<WindowFlipPacer>(*video_);
+        // The controllers and the icon wait for the calibration's idle time.
+        lateStartPending_ = true;
+        lastError_.clear();
+        return true;
+    }
+
+    // What a window can do without until the title: done in the wait of a
+    // start-up flip, off the way to the first one.
+    void FinishLateStart() {
+        if (!lateStartPending_) return;
+        lateStartPending_ = false;
+        SetWindowIcon(video_->Window(), options_.mediaDirs);
         // A controller is welcome but not needed.
+        std::string ignored;
+        std::swap(ignored, lastError_);
         if (InitSubsystem(SDL_INIT_GAMECONTROLLER, "game controllers")) {
             AddControllerMappings();
             input_.OpenControllers();
         }
-        lastError_.clear();
-        return true;
+        std::swap(ignored, lastError_);
     }
 
     bool Start() {
         lastError_.clear();
         PreferTheUserBus();
         LeaveTheComposeTableUnread();
-        fontLookups_.Start();
+        if (options_.headless) fontLookups_.Start();
         if (!InitSubsystem(SDL_INIT_EVENTS, "events")) return false;
         if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
             lastError_ = std::string("cannot start PNG loading: ") + IMG_GetError();
             return false;
         }
         imageInit_ = true;
-        // Decoding needs no window: it runs while the display starts.
-        StartPreloading();
+        // Headless decodes while the rest starts; a window's start-up has the
+        // calibration's flips to decode in, and the display to open first.
+        if (options_.headless) StartPreloading();
         if (!StartVideo()) return false;
-        SetWindowIcon(video_->Window(), options_.mediaDirs);
         if (TTF_Init() != 0) {
             lastError_ = std::string("cannot start font rendering: ") + TTF_GetError();
             return false;
@@ -377,6 +391,13 @@ class SdlKitImpl : public SdlKit {
         return true;
     }
 
+    void StartBackgroundWork() {
+        if (backgroundStarted_ || options_.headless) return;
+        backgroundStarted_ = true;
+        fontLookups_.Start();
+        StartPreloading();
+    }
+
     // The pictures decode on worker threads from here on, while the rest
     // starts and the speed calibration flips; the game's loads take them.
     void StartPreloading() {
@@ -395,7 +416,11 @@ class SdlKitImpl : public SdlKit {
     // less than half a period left.
     void MakeMediaAhead() {
         constexpr int kQuietLastFlips = 4;
-        if (!pacer_ || !images_ || pacer_->StartUpFlipsLeft() <= kQuietLastFlips) return;
+        if (!pacer_ || !images_) return;
+        // Never later than the title's first frame, even where the flips left no time.
+        if (pacer_->StartUpFlipsLeft() == 0) FinishLateStart();
+        if (pacer_->StartUpFlipsLeft() <= kQuietLastFlips) return;
+        if (lateStartPending_ && pacer_->TimeLeftMs() > pacer_->PeriodMs() / 2) FinishLateStart();
         std::string file;
         LoadedPicture picture;
         while (pacer_->TimeLeftMs() > pacer_->PeriodMs() / 2) {
@@ -561,6 +586,8 @@ class SdlKitImpl : public SdlKit {
     MediaPreloader preloader_;
     std::unique_ptr<ImageStore> images_;
     FontLookupAhead fontLookups_;
+    bool backgroundStarted_ = false;
+    bool lateStartPending_ = false;
     std::unique_ptr<FontStore> fonts_;
     std::unique_ptr<DebugText> debug_;
     AudioSystem audio_;

@@ -131,13 +131,17 @@ class Mp3Asset : public StreamAsset {
     off_t samples_;
 };
 
-// A WAV's samples as written (often a quarter of their size once mixed to
-// 44.1 kHz stereo), shared by every copy; converted as they play.
+// Samples in memory: a WAV's as written (often a quarter of their size once
+// mixed to 44.1 kHz stereo), or a short MP3 decoded whole; shared by every
+// copy and converted as they play.
 struct WavData {
     SDL_AudioSpec spec{};
-    Uint8* samples = nullptr;
+    Uint8* samples = nullptr;  // SDL's, from SDL_LoadWAV_RW, or owned's
     Uint32 bytes = 0;
-    ~WavData() { SDL_FreeWAV(samples); }
+    std::vector<Uint8> owned;
+    ~WavData() {
+        if (owned.empty()) SDL_FreeWAV(samples);
+    }
 };
 
 class WavSource : public StreamSource {
@@ -210,5 +214,30 @@ std::shared_ptr<StreamAsset> OpenWavAsset(const std::string& file) {
     const int frame = SDL_AUDIO_BITSIZE(data->spec.format) / 8 * data->spec.channels;
     if (frame <= 0 || data->spec.freq <= 0) return nullptr;
     data->bytes -= data->bytes % frame;
+    return std::make_shared<WavAsset>(data);
+}
+
+std::shared_ptr<StreamAsset> DecodeWhole(StreamAsset& asset) {
+    std::unique_ptr<StreamSource> source = asset.NewSource();
+    if (!source) return nullptr;
+    auto data = std::make_shared<WavData>();
+    data->spec = source->Spec();
+    const int frame = SDL_AUDIO_BITSIZE(data->spec.format) / 8 * data->spec.channels;
+    constexpr int kStep = 16384;
+    std::vector<Uint8>& out = data->owned;
+    out.reserve(static_cast<size_t>(asset.Seconds() * data->spec.freq + 1) * frame);
+    for (;;) {
+        const size_t at = out.size();
+        out.resize(at + kStep);
+        const int got = source->Read(out.data() + at, kStep);
+        out.resize(at + static_cast<size_t>(got > 0 ? got : 0));
+        if (got == 0) break;
+        if (got < 0) return nullptr;
+    }
+    // A sound with no samples is taken as broken: nothing could play it.
+    if (out.size() < static_cast<size_t>(frame)) return nullptr;
+    out.resize(out.size() - out.size() % frame);
+    data->samples = out.data();
+    data->bytes = static_cast<Uint32>(out.size());
     return std::make_shared<WavAsset>(data);
 }

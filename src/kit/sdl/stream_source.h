@@ -38,3 +38,6 @@ SoundFileKind SniffSoundFile(const std::string& file);
 // nullptr when the file is missing or not a sound of that kind that decodes.
 std::shared_ptr<StreamAsset> OpenMp3Asset(const std::string& file);
 std::shared_ptr<StreamAsset> OpenWavAsset(const std::string& file);
+// Every sample of `asset` read into memory, as an asset of its own; nullptr
+// when the samples do not decode to the end.
+std::shared_ptr<StreamAsset> DecodeWhole(StreamAsset& asset);
