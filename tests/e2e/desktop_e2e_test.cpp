@@ -243,6 +243,16 @@ TEST_F(Desktop, ScaleTwoGivesA1280x960Window) {
     EXPECT_EQ(game->Stderr().find("--scale"), std::string::npos) << game->Stderr();
 }
 
+// The icon is set in the idle time of the start-up's flips: it is there by
+// the time the title shows.
+TEST_F(Desktop, TheWindowHasItsIconWhenTheTitleShows) {
+    auto game = Launch({});
+    ASSERT_TRUE(game->WaitForState(kTitleState)) << game->Stderr();
+    const std::string icon = session_->Run("xprop -name Trishot _NET_WM_ICON | head -c 200");
+    EXPECT_NE(icon.find("_NET_WM_ICON(CARDINAL) = "), std::string::npos) << icon;
+    Quit(*game);
+}
+
 TEST_F(Desktop, PauseHoldsTheGameUnderADimmedFrameAndItGoesOnFromTheSameState) {
     auto game = Launch({});
     ASSERT_TRUE(game->WaitForState(kTitleState)) << game->Stderr();
