@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -22,6 +23,12 @@
 #include "kit/utf8_path.h"
 
 namespace {
+
+// The kit could not start: why, and the run's status.
+int KitFailed(const std::string& why) {
+    std::cerr << "trishot: cannot start: " << why << '\n';
+    return 3;
+}
 
 // The run's window, sound and keys: the command line wins over the file.
 void ApplySettings(const Options& options, const Settings& file, SdlKitOptions& kit) {
@@ -136,6 +143,9 @@ int Play(const Options& options) {
         };
     }
 
+    // A window that cannot open at the first flip ends the run as a kit that
+    // cannot start: nothing has been played, shown or written yet.
+    kitOptions.startFailed = [](const std::string& why) { std::exit(KitFailed(why)); };
     std::unique_ptr<SdlKit> kit = CreateSdlKit(kitOptions);
     InstallKit(&replay.Wrap(*kit));
 
@@ -175,8 +185,7 @@ int Play(const Options& options) {
 
     switch (outcome) {
         case RunOutcome::kKitFailed:
-            std::cerr << "trishot: cannot start: " << kitError << '\n';
-            return 3;
+            return KitFailed(kitError);
         case RunOutcome::kAssetFailed:
             return 1;
         case RunOutcome::kFinished:

@@ -68,6 +68,11 @@ struct SdlKitOptions {
     // settings before and after.
     std::function<void(const KitWindowSettings& before, const KitWindowSettings& after)>
         windowChanged;
+    // The window opens at the game's first flip, after InitializeKit has
+    // returned: when it cannot (no display, no renderer), the kit stops and
+    // this hears why, as InitializeKit's failure would have said. Unset, the
+    // kit just answers every call with a failure from then on.
+    std::function<void(const std::string& why)> startFailed;
 
     // Tests: headless draws through the window's presenter onto an output this
     // many times the canvas (1: straight onto the 640x480 target).

@@ -218,6 +218,22 @@ TEST_P(FlipPacerTable, WorkInTheStartUpsIdleTimeFindsRoomAndLeavesTheCalibration
     }
 }
 
+TEST_P(FlipPacerTable, TheFirstPictureIsShownAsSoonAsItIsDrawnAndTheScheduleStays) {
+    const PacingCase& c = GetParam();
+    const PacedRun run = Play(c);
+    const int first = kCalibrationFlips;
+    // Drawn in 2.5 ms after the calibration's last flip returned; no wait on
+    // top where the pacer paces (under vsync the refresh decides).
+    if (!c.expectVsync) {
+        EXPECT_LT(run.issued[first] - run.returns[first - 1], 3.5) << c.name;
+    }
+    if (!c.expectVsync && c.name != "SdlFixed16msDelay") {
+        // The next flip is where the schedule had it: the first ask plus its periods.
+        EXPECT_NEAR(run.issued[first + 1] - run.calibrationStart, (first + 2) * c.expectedPeriodMs,
+                    0.5);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     PresentPatterns, FlipPacerTable,
     ::testing::Values(PacingCase{"TrueVsync60", 60, TrueVsync(60), 0, true},
@@ -232,6 +248,26 @@ INSTANTIATE_TEST_SUITE_P(
                       PacingCase{"Stall2s", 0, TakesBetween(3, 6), 2000},
                       PacingCase{"Stall2sUnderVsync", 60, TrueVsync(60), 2000, true}),
     [](const ::testing::TestParamInfo<PacingCase>& info) { return info.param.name; });
+
+// The kit opens its window inside the first flip and passes the time the game
+// asked: the calibration's flips still end 29 periods after that ask.
+TEST(FlipPacer, AnAskPassedFromBeforeTheWindowOpenedStartsTheSchedule) {
+    SimClock sim;
+    FlipPacer pacer(sim.Clock(), 60);
+    const double asked = sim.now;
+    sim.now += 45.0;  // opening the window and its first drawing
+    pacer.FlipAskedAt(asked);
+    pacer.FlipAsked();  // the first ask counts; later ones change nothing
+    double last = 0;
+    for (int flip = 0; flip < kCalibrationFlips; ++flip) {
+        sim.now += 1.0;
+        pacer.BeforePresent();
+        sim.now += 0.2;
+        pacer.AfterPresent();
+        last = sim.now;
+    }
+    EXPECT_NEAR(last - asked, kCalibrationFlips * k60HzMs, 0.5);
+}
 
 TEST(FlipPacer, FollowsANewRefreshRate) {
     SimClock sim;

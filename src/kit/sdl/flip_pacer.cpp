@@ -34,6 +34,10 @@ constexpr int kMissesToLeaveVsync = 4;
 // mapping the window, paging code in) fall there, nothing is shown yet, and
 // the game's speed calibration measures exactly these flips.
 constexpr std::uint64_t kStartUpFlips = 30;
+// The last of them is the game's first picture (the calibration's 29 flips
+// show nothing): it is shown as soon as it is drawn rather than at its
+// deadline, and the flips after it keep the schedule.
+constexpr std::uint64_t kFirstPictureFlip = kStartUpFlips - 1;
 
 // Coarse sleep stops this early (twice the worst late wake-up seen, decaying
 // slowly), then short sleeps finish the wait.
@@ -70,10 +74,14 @@ void FlipPacer::SetRefreshHz(double refreshHz) {
 }
 
 void FlipPacer::FlipAsked() {
+    if (!started_) FlipAskedAt(clock_.nowMs());
+}
+
+void FlipPacer::FlipAskedAt(double nowMs) {
     if (started_) return;
     // The first flip comes one period after the game first asks.
     started_ = true;
-    nextDeadlineMs_ = clock_.nowMs() + periodMs_;
+    nextDeadlineMs_ = nowMs + periodMs_;
 }
 
 void FlipPacer::BeforePresent() {
@@ -86,7 +94,7 @@ void FlipPacer::BeforePresent() {
         // shown so close behind the last that the two land in one refresh.
         // The start-up's quick trials come in a row, and show nothing yet.
         if (flips_ >= kStartUpFlips) SleepUntil(nextDeadlineMs_ - periodMs_ / 2);
-    } else if (!vsync_) {
+    } else if (!vsync_ && flips_ != kFirstPictureFlip) {
         if (now > nextDeadlineMs_ + periodMs_ && flips_ >= kStartUpFlips) {
             // More than a period late (a slow frame, a pause, a suspend): start
             // again from now rather than catch up in a burst.

@@ -25,6 +25,9 @@ class FlipPacer {
     // the first frame into a new window is part of its period, as the game's
     // speed calibration counts it.
     void FlipAsked();
+    // The same, for an ask made at `nowMs` on the pacer's clock (before the
+    // window it paces was opened).
+    void FlipAskedAt(double nowMs);
     // Around each present. Before: waits for this flip's deadline unless vsync
     // paces the presents. After: notes when the present returned.
     void BeforePresent();

@@ -105,7 +105,7 @@ class SdlKitImpl : public SdlKit {
     }
 
     int ProcessMessage() override {
-        if (!initialized_) return -1;
+        if (!initialized_ || !Ready()) return -1;
         Pump();
         if (options_.headless) return window_.Closed() ? -1 : 0;
         if (window_.Paused() && !window_.Closed()) WhilePaused();
@@ -115,20 +115,21 @@ class SdlKitImpl : public SdlKit {
     int SetDrawTarget(int target) override { return target == kDrawTargetBack ? 0 : -1; }
 
     int ClearScreen() override {
-        if (!video_) return -1;
+        if (!Ready()) return -1;
         gate_.BeginFrame();
         if (gate_.Drawing()) video_->Clear();
         return 0;
     }
 
     int FlipScreen() override {
-        if (!video_) return -1;
+        // A window's first flip opens it: the speed calibration counts from the ask.
+        const double askedMs = WindowFlipPacer::NowMs();
+        if (!Ready()) return -1;
         if (gate_.Drawing()) {
             DrawOverlay();
             // Watching a replay at 4x: the skipped flips are not presented.
             if (!fastForward_.SkipPresent()) {
-                if (pacer_) pacer_->FlipAsked();
-                StartBackgroundWork();
+                if (pacer_) pacer_->FlipAskedAt(askedMs);
                 // Drawn before the wait, so that at the deadline only the swap
                 // is left; the start-up's work ahead fills the wait.
                 if (presenter_) {
@@ -159,6 +160,7 @@ class SdlKitImpl : public SdlKit {
     int GetPadInput(int) override { return input_.PadBits(); }
 
     int LoadImageFile(const char* path) override {
+        Ready();
         const std::string file = Resolve(path);
         const int handle = images_ && !file.empty() ? images_->Load(file) : -1;
         if (handle < 0) RecordFailure(path);
@@ -167,6 +169,7 @@ class SdlKitImpl : public SdlKit {
 
     int LoadImageStrip(const char* path, int count, int columns, int rows, int cellW, int cellH,
                        int* handles) override {
+        Ready();
         const std::string file = Resolve(path);
         if (images_ && !file.empty() &&
             images_->LoadStrip(file, count, columns, rows, cellW, cellH, handles)) {
@@ -177,16 +180,19 @@ class SdlKitImpl : public SdlKit {
     }
 
     int CutImage(int x, int y, int w, int h, int image) override {
+        Ready();
         return images_ ? images_->Cut(x, y, w, h, image) : -1;
     }
 
     int DrawImage(int x, int y, int image, int transparent) override {
+        Ready();
         if (!gate_.Drawing()) return images_ && images_->Valid(image) ? 0 : -1;
         return images_ && images_->Draw(x, y, image, transparent != 0, tint_) ? 0 : -1;
     }
 
     int DrawImageRotated(int x, int y, double scale, double angle, int image, int transparent,
                          int mirror) override {
+        Ready();
         if (!gate_.Drawing()) return images_ && images_->Valid(image) ? 0 : -1;
         return images_ && images_->DrawRotated(x, y, scale, angle, image, transparent != 0,
                                                mirror != 0, tint_)
@@ -205,7 +211,7 @@ class SdlKitImpl : public SdlKit {
 
     int CreateFontToHandle(const char* name, int size, int thickness, int type, int, int edge,
                            int italic, int, int) override {
-        if (!fonts_) return -1;
+        if (!Ready() || !fonts_) return -1;
         FontRequest request;
         request.name = name;
         request.size = size;
@@ -217,11 +223,13 @@ class SdlKitImpl : public SdlKit {
     }
 
     int GetTextWidthWithFont(const char* text, int bytes, int font, int) override {
+        Ready();
         return fonts_ ? fonts_->Width(text, bytes, font) : -1;
     }
 
     int DrawTextWithFont(int x, int y, const char* text, KitColor colour, int font,
                          KitColor edgeColour, int) override {
+        Ready();
         if (!gate_.Drawing()) return fonts_ && fonts_->Valid(font) && text != nullptr ? 0 : -1;
         return fonts_ && fonts_->Draw(x, y, text, colour, font, edgeColour, tint_) ? 0 : -1;
     }
@@ -236,6 +244,7 @@ class SdlKitImpl : public SdlKit {
     }
 
     int LoadSoundFile(const char* path, int copies) override {
+        Ready();
         const std::string file = Resolve(path);
         const int handle = initialized_ && !file.empty() ? audio_.Load(file, copies) : -1;
         if (handle < 0) RecordFailure(path);
@@ -243,10 +252,12 @@ class SdlKitImpl : public SdlKit {
     }
 
     int PlaySoundHandle(int sound, int type, int) override {
+        Ready();
         return audio_.Play(sound, type == kPlayLoop) ? 0 : -1;
     }
 
     int StopSoundHandle(int sound) override {
+        Ready();
         audio_.Stop(sound);
         return 0;
     }
@@ -263,7 +274,7 @@ class SdlKitImpl : public SdlKit {
     const char* LastLoadFailure() override { return lastLoadFailure_.c_str(); }
 
     bool SaveScreenshot(const std::string& path) override {
-        if (!video_) {
+        if (!Ready()) {
             lastError_ = "the kit is not running";
             return false;
         }
@@ -276,6 +287,7 @@ class SdlKitImpl : public SdlKit {
     }
 
     bool SaveOutputPng(const std::string& path) override {
+        if (!Ready()) return SaveScreenshot(path);
         if (!presenter_) return SaveScreenshot(path);
         DrawOverlay();
         video_->FlushClear();
@@ -312,7 +324,6 @@ class SdlKitImpl : public SdlKit {
             lastError_ = NoDisplayMessage();
             return false;
         }
-        if (!lock_.Acquire(lastError_)) return false;
         KitWindowSettings start = StartingWindow();
         if (!video_->OpenWindow(kWindowTitle, start.width, start.height, start.fullscreen,
                                 lastError_)) {
@@ -355,15 +366,29 @@ class SdlKitImpl : public SdlKit {
             return false;
         }
         imageInit_ = true;
-        // Headless decodes while the rest starts; a window's start-up has the
-        // calibration's flips to decode in, and the display to open first.
-        if (options_.headless) StartPreloading();
-        if (!StartVideo()) return false;
         if (TTF_Init() != 0) {
             lastError_ = std::string("cannot start font rendering: ") + TTF_GetError();
             return false;
         }
         ttfInit_ = true;
+        clock_ = options_.headless ? CreateVirtualClock(options_.refreshHz) : CreateRealClock();
+        if (options_.headless) {
+            // Headless decodes while the rest starts.
+            StartPreloading();
+            return StartOutput();
+        }
+        // A window opens at the game's first flip, the start of its speed
+        // calibration, whose 29 flips show nothing yet: the display's start-up
+        // is then part of that wait instead of coming before it. Another copy
+        // already playing is still refused here.
+        if (!lock_.Acquire(lastError_)) return false;
+        outputPending_ = true;
+        return true;
+    }
+
+    // The display, the sound and what draws and plays through them.
+    bool StartOutput() {
+        if (!StartVideo()) return false;
         if (!audio_.Open(options_.headless, lastError_)) return false;
         audio_.SetVolumes(options_.musicVolume, options_.effectsVolume);
         // Headless has no calibration to wait through: the sounds are read on
@@ -385,10 +410,23 @@ class SdlKitImpl : public SdlKit {
         debug_ = std::make_unique<DebugText>(video_->Renderer(), video_->Clearing());
         debug_->Append(pendingDebug_.c_str());
         pendingDebug_.clear();
-        clock_ = options_.headless ? CreateVirtualClock(options_.refreshHz) : CreateRealClock();
         input_.SetScript(options_.scriptedPad, options_.scriptedEscape);
         input_.SetBindings(Bindings());
         return true;
+    }
+
+    // Opens the window at the first call that needs it. When it cannot open,
+    // the kit stops and options_.startFailed hears why.
+    bool Ready() {
+        if (!outputPending_) return video_ != nullptr;
+        outputPending_ = false;
+        StartBackgroundWork();
+        if (StartOutput()) return true;
+        const std::string why = lastError_;
+        Shutdown();
+        lastError_ = why;
+        if (options_.startFailed) options_.startFailed(why);
+        return false;
     }
 
     void StartBackgroundWork() {
@@ -588,6 +626,7 @@ class SdlKitImpl : public SdlKit {
     FontLookupAhead fontLookups_;
     bool backgroundStarted_ = false;
     bool lateStartPending_ = false;
+    bool outputPending_ = false;
     std::unique_ptr<FontStore> fonts_;
     std::unique_ptr<DebugText> debug_;
     AudioSystem audio_;

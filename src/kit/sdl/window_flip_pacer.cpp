@@ -8,9 +8,8 @@
 namespace {
 
 PacerClock SdlPacerClock() {
-    const double msPerCount = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
     return PacerClock{
-        [msPerCount] { return static_cast<double>(SDL_GetPerformanceCounter()) * msPerCount; },
+        [] { return WindowFlipPacer::NowMs(); },
         // SDL_Delay only has whole milliseconds; the pacer finishes its waits
         // with sleeps far shorter than that.
         [](double ms) {
@@ -20,6 +19,11 @@ PacerClock SdlPacerClock() {
 }
 
 }  // namespace
+
+double WindowFlipPacer::NowMs() {
+    static const double msPerCount = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) * msPerCount;
+}
 
 WindowFlipPacer::WindowFlipPacer(const VideoTarget& video)
     : video_(video), pacer_(SdlPacerClock(), video.ReportedRefreshHz()) {}

@@ -11,6 +11,9 @@ class WindowFlipPacer {
     explicit WindowFlipPacer(const VideoTarget& video);
 
     void FlipAsked() { pacer_.FlipAsked(); }
+    void FlipAskedAt(double nowMs) { pacer_.FlipAskedAt(nowMs); }
+    // Now on the pacer's clock, with or without a pacer.
+    static double NowMs();
     void BeforePresent();
     void AfterPresent() { pacer_.AfterPresent(); }
     bool VsyncInEffect() const { return pacer_.VsyncInEffect(); }
