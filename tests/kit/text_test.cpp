@@ -5,6 +5,9 @@
 #include <unistd.h>
 #endif
 
+#include <string>
+#include <vector>
+
 #include "kit/sdl/instance_lock.h"
 #include "kit_test_support.h"
 
@@ -131,12 +134,29 @@ TEST_P(KitTextPixels, DebugPrintStaysOnEveryLaterFrame) {
 INSTANTIATE_TEST_SUITE_P(Renderers, KitTextPixels, ::testing::ValuesIn(KitRenderers()),
                          KitRendererName);
 
-TEST(KitStart, WindowModeRefusesADisplaylessVideoDriver) {
+// The window opens at the first flip (the game's calibration starts with the
+// ask): a displayless driver is refused there, through startFailed.
+TEST(KitStart, WindowModeRefusesADisplaylessVideoDriverAtTheFirstFlip) {
     // The tests run with SDL_VIDEODRIVER=offscreen.
-    auto kit = CreateSdlKit(SdlKitOptions{});
-    EXPECT_EQ(kit->InitializeKit(), -1);
+    std::vector<std::string> heard;
+    SdlKitOptions options;
+    options.startFailed = [&heard](const std::string& why) { heard.push_back(why); };
+    auto kit = CreateSdlKit(options);
+    ASSERT_EQ(kit->InitializeKit(), 0) << kit->LastError();
+    EXPECT_GE(kit->GetTimeMs(), 0);
+    EXPECT_EQ(kit->FlipScreen(), -1);
+    EXPECT_EQ(heard, std::vector<std::string>{"no display (use --headless)"});
     EXPECT_EQ(kit->LastError(), "no display (use --headless)");
+    // Stopped for good: nothing opens again, nothing more is heard.
+    EXPECT_EQ(kit->ProcessMessage(), -1);
+    EXPECT_EQ(kit->LoadImageFile("media\\a.png"), -1);
+    EXPECT_EQ(kit->FlipScreen(), -1);
+    EXPECT_EQ(heard.size(), 1u);
     EXPECT_EQ(kit->FinalizeKit(), 0);
+    // The one-copy lock went with it: the next start is not refused for it.
+    auto next = CreateSdlKit(SdlKitOptions{});
+    EXPECT_EQ(next->InitializeKit(), 0) << next->LastError();
+    EXPECT_EQ(next->FinalizeKit(), 0);
 }
 
 TEST(KitStart, HeadlessNeedsNoVideoDriver) {
