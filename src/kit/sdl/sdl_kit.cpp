@@ -455,8 +455,8 @@ class SdlKitImpl : public SdlKit {
     void MakeMediaAhead() {
         constexpr int kQuietLastFlips = 4;
         if (!pacer_ || !images_) return;
-        // Never later than the title's first frame, even where the flips left no time.
-        if (pacer_->StartUpFlipsLeft() == 0) FinishLateStart();
+        // At the latest with the game's first picture, even where the flips left no time.
+        if (pacer_->StartUpFlipsLeft() <= 1) FinishLateStart();
         if (pacer_->StartUpFlipsLeft() <= kQuietLastFlips) return;
         if (lateStartPending_ && pacer_->TimeLeftMs() > pacer_->PeriodMs() / 2) FinishLateStart();
         std::string file;
@@ -557,6 +557,9 @@ class SdlKitImpl : public SdlKit {
         lock_.Release();
         if (initialized_ && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
         initialized_ = false;
+        backgroundStarted_ = false;
+        lateStartPending_ = false;
+        outputPending_ = false;
         window_ = WindowState{};
         overlayDrawn_ = false;
     }
