@@ -122,14 +122,16 @@ class SdlKitImpl : public SdlKit {
     }
 
     int FlipScreen() override {
-        // A window's first flip opens it: the speed calibration counts from the ask.
-        const double askedMs = WindowFlipPacer::NowMs();
+        // A window's first flip opens it: the speed calibration counts from the
+        // ask, read only then (every other flip asks at once, and headless never).
+        const double openingAskedMs = outputPending_ ? WindowFlipPacer::NowMs() : -1;
         if (!Ready()) return -1;
         if (gate_.Drawing()) {
             DrawOverlay();
             // Watching a replay at 4x: the skipped flips are not presented.
             if (!fastForward_.SkipPresent()) {
-                if (pacer_) pacer_->FlipAskedAt(askedMs);
+                if (pacer_ && openingAskedMs >= 0) pacer_->FlipAskedAt(openingAskedMs);
+                if (pacer_) pacer_->FlipAsked();
                 // Drawn before the wait, so that at the deadline only the swap
                 // is left; the start-up's work ahead fills the wait.
                 if (presenter_) {
