@@ -4,7 +4,7 @@
 #include <sstream>
 #include <vector>
 
-#include "kit/utf8_path.h"
+#include "kit/sys/utf8_path.h"
 
 std::unique_ptr<ControlChannel> ControlChannel::Open(const std::string& path, std::string& error) {
     if (path == "-") return std::make_unique<ControlChannel>(std::cin);

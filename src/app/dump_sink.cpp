@@ -1,6 +1,6 @@
 #include "app/dump_sink.h"
 
-#include "kit/utf8_path.h"
+#include "kit/sys/utf8_path.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "app/key_words.h"
-#include "kit/utf8_path.h"
+#include "kit/sys/utf8_path.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "app/options.h"
 #include "app/play.h"
-#include "kit/sdl/parent_console.h"
-#include "kit/sdl/utf8_arguments.h"
+#include "kit/sys/parent_console.h"
+#include "kit/sys/utf8_arguments.h"
 
 int main(int argc, char** argv) {
     AttachParentConsole();

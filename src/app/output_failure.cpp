@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "kit/utf8_path.h"
+#include "kit/sys/utf8_path.h"
 
 // Windows has neither signal: a closed pipe or a full file fails the write.
 void IgnoreOutputSignals() {

@@ -20,7 +20,7 @@
 #include "game/shoot_game.h"
 #include "game/state_dump.h"
 #include "kit/sdl_kit.h"
-#include "kit/utf8_path.h"
+#include "kit/sys/utf8_path.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <regex>
 #include <system_error>
 
-#include "kit/user_folders.h"
-#include "kit/utf8_path.h"
+#include "kit/sys/user_folders.h"
+#include "kit/sys/utf8_path.h"
 
 namespace fs = std::filesystem;
 

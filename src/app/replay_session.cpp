@@ -12,7 +12,7 @@
 #include "game/shoot_game.h"
 #include "game/state_dump.h"
 #include "kit/journal/replay_file.h"
-#include "kit/utf8_path.h"
+#include "kit/sys/utf8_path.h"
 
 namespace fs = std::filesystem;
 

@@ -26,8 +26,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "kit/user_folders.h"
-#include "kit/utf8_path.h"
+#include "kit/sys/user_folders.h"
+#include "kit/sys/utf8_path.h"
 
 namespace {
 

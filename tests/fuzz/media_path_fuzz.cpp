@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/sdl/media_path.h"
+#include "kit/sdl/pictures/media_path.h"
 #include "kit/sdl_kit.h"
 
 namespace {

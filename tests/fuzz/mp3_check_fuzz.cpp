@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kit/sdl/sound_file_check.h"
+#include "kit/sdl/audio/sound_file_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // A copy of exactly `size` bytes, so AddressSanitizer sees any read past them.

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "kit/sdl/audio.h"
+#include "kit/sdl/audio/audio.h"
 #include "kit_test_support.h"
 
 namespace {

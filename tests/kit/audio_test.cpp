@@ -1,6 +1,6 @@
 // Sounds: decoding WAV and MP3, copies on their own channels, and the silent
 // fallback when no sound device opens.
-#include "kit/sdl/audio.h"
+#include "kit/sdl/audio/audio.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "kit/sdl/clock.h"
+#include "kit/sdl/timing/clock.h"
 #include "kit/sdl/random.h"
 #include "kit_test_support.h"
 

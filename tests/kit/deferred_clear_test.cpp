@@ -1,6 +1,6 @@
 // The deferred clear's column bookkeeping, and its pixels on every renderer:
 // the same frame as with a full clear.
-#include "kit/sdl/deferred_clear.h"
+#include "kit/sdl/video/deferred_clear.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The flip pacer driven by a simulated clock: a game loop whose presents
 // behave like each kind of driver, checked on the intervals between presents.
-#include "kit/sdl/flip_pacer.h"
+#include "kit/sdl/timing/flip_pacer.h"
 
 #include <gtest/gtest.h>
 

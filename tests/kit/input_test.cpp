@@ -1,6 +1,6 @@
 // Pad bits from the keyboard (injected key events), the first game controller
 // and scripts.
-#include "kit/sdl/input.h"
+#include "kit/sdl/input/input.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Rebinding keys: the kit reads the bound keys instead of the defaults.
-#include "kit/sdl/key_bindings.h"
+#include "kit/sdl/input/key_bindings.h"
 
 #include <gtest/gtest.h>
 

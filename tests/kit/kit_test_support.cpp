@@ -12,7 +12,7 @@
 #include <numbers>
 #include <random>
 
-#include "kit/utf8_path.h"
+#include "kit/sys/utf8_path.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

@@ -1,7 +1,7 @@
 // Pictures read straight through libpng: every kind of PNG gives the pixels
 // SDL_image gives, decoded at once or checked first and decoded later, and a
 // broken file fails at its load either way, exactly where SDL_image fails.
-#include "kit/sdl/loaded_picture.h"
+#include "kit/sdl/pictures/loaded_picture.h"
 
 #if TRISHOT_HAVE_LIBPNG
 
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/sdl/images.h"
+#include "kit/sdl/pictures/images.h"
 #include "kit_test_support.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // How the game's "media\\name" paths find files on disk.
-#include "kit/sdl/media_path.h"
+#include "kit/sdl/pictures/media_path.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-#include "kit/utf8_path.h"
+#include "kit/sys/utf8_path.h"
 #include "kit_test_support.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Pictures read ahead on worker threads: each take gives exactly what a plain
 // load gives, and a file that fails still fails when it is taken.
-#include "kit/sdl/media_preloader.h"
+#include "kit/sdl/pictures/media_preloader.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/sdl/images.h"
+#include "kit/sdl/pictures/images.h"
 #include "kit_test_support.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // The presenter: where the canvas lands on outputs of every shape, and what
 // it shows there (sharp or smoothed pixels, black bars, the paused picture).
-#include "kit/sdl/presenter.h"
+#include "kit/sdl/video/presenter.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "kit/sdl/cursor_idle.h"
-#include "kit/sdl/window_size.h"
+#include "kit/sdl/window/cursor_idle.h"
+#include "kit/sdl/window/window_size.h"
 #include "kit_test_support.h"
 
 namespace {

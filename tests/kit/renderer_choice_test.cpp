@@ -1,12 +1,12 @@
 // The window's renderer is chosen by what it really is, under the offscreen
 // video driver (Mesa's GL there is llvmpipe, a CPU rasteriser).
-#include "kit/sdl/renderer_choice.h"
+#include "kit/sdl/video/renderer_choice.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "kit/sdl/video.h"
+#include "kit/sdl/video/video.h"
 #include "kit_test_support.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // What the kit sets in the environment before SDL starts: the session bus
 // address, so that libdbus never launches a bus of its own, and an empty
 // compose table, so that Xlib does not parse one the game never uses.
-#include "kit/sdl/session_bus.h"
+#include "kit/sys/session_bus.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "kit/sdl/compose_table.h"
+#include "kit/sys/compose_table.h"
 #include "kit_test_support.h"
 
 namespace {

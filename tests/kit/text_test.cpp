@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/sdl/instance_lock.h"
+#include "kit/sys/instance_lock.h"
 #include "kit_test_support.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // When the pump pauses the game and when the window counts as closed.
-#include "kit/sdl/window_state.h"
+#include "kit/sdl/window/window_state.h"
 
 #include <gtest/gtest.h>
 

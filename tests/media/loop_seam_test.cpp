@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "kit/sdl/audio.h"
+#include "kit/sdl/audio/audio.h"
 #include "media_paths.h"
 
 namespace {

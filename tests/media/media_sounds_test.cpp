@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/sdl/stream_source.h"
+#include "kit/sdl/audio/stream_source.h"
 #include "media_paths.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "canvas.h"
 #include "draw.h"
-#include "kit/utf8_path.h"
+#include "kit/sys/utf8_path.h"
 
 namespace mkmedia {
 

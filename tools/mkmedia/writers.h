@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "canvas.h"
-#include "kit/utf8_path.h"
+#include "kit/sys/utf8_path.h"
 #include "sound.h"
 
 namespace mkmedia {

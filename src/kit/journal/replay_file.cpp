@@ -12,7 +12,7 @@
 #include <limits>
 
 #include "kit/journal/byte_codec.h"
-#include "kit/utf8_path.h"
+#include "kit/sys/utf8_path.h"
 
 namespace {
 

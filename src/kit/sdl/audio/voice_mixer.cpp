@@ -1,0 +1,160 @@
+#include "kit/sdl/audio/voice_mixer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kChannels = 2;
+// Source bytes decoded per step; small enough to keep the audio thread brisk.
+constexpr int kReadBytes = 4096;
+
+int GroupIndex(VoiceGroup group) {
+    return group == VoiceGroup::Music ? 0 : 1;
+}
+
+}  // namespace
+
+bool VoiceMixer::Open(int frames, std::string& error) {
+    if (device_ != 0) return true;
+    SDL_AudioSpec want;
+    SDL_zero(want);
+    want.freq = kFrequency;
+    want.format = AUDIO_S16SYS;
+    want.channels = kChannels;
+    want.samples = static_cast<Uint16>(frames);
+    want.callback = &VoiceMixer::Mix;
+    want.userdata = this;
+    // No changes allowed: SDL converts to whatever the device really takes.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);
+    if (device_ == 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    readBuffer_.resize(kReadBytes);
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void VoiceMixer::Close() {
+    // Closing waits for the callback: the audio thread no longer reaches the voices.
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    for (Voice& voice : voices_) {
+        if (voice.converter != nullptr) SDL_FreeAudioStream(voice.converter);
+    }
+    voices_.clear();
+    observer_ = nullptr;
+    paused_ = false;
+}
+
+int VoiceMixer::AddVoices(const std::shared_ptr<StreamAsset>& asset, int copies, VoiceGroup group) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const int first = static_cast<int>(voices_.size());
+    for (int i = 0; i < copies; ++i) {
+        voices_.emplace_back();
+        voices_.back().asset = asset;
+        voices_.back().group = group;
+    }
+    return first;
+}
+
+bool VoiceMixer::Play(int index, bool loop) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (device_ == 0 || index < 0 || index >= static_cast<int>(voices_.size())) return false;
+    Voice& voice = voices_[index];
+    voice.active = false;
+    if (!voice.source) {
+        voice.source = voice.asset->NewSource();
+        if (!voice.source) return false;
+        const SDL_AudioSpec& in = voice.source->Spec();
+        voice.converter = SDL_NewAudioStream(in.format, in.channels, in.freq, spec_.format,
+                                             spec_.channels, spec_.freq);
+        if (voice.converter == nullptr) {
+            voice.source.reset();
+            return false;
+        }
+    } else {
+        if (!voice.source->Rewind()) return false;
+        SDL_AudioStreamClear(voice.converter);
+    }
+    voice.active = true;
+    voice.loop = loop;
+    voice.draining = false;
+    return true;
+}
+
+void VoiceMixer::Halt(int index) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (index >= 0 && index < static_cast<int>(voices_.size())) voices_[index].active = false;
+}
+
+bool VoiceMixer::Playing(int index) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return index >= 0 && index < static_cast<int>(voices_.size()) && voices_[index].active;
+}
+
+int VoiceMixer::PlayingCount() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<int>(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active; }));
+}
+
+void VoiceMixer::SetVolume(VoiceGroup group, int volume) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    volumes_[GroupIndex(group)] = std::clamp(volume, 0, SDL_MIX_MAXVOLUME);
+}
+
+void VoiceMixer::SetPaused(bool paused) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    paused_ = paused;
+}
+
+void VoiceMixer::SetOutputObserver(std::function<void(const Uint8*, int)> observer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    observer_ = std::move(observer);
+}
+
+void VoiceMixer::Mix(void* self, Uint8* stream, int bytes) {
+    auto* mixer = static_cast<VoiceMixer*>(self);
+    std::memset(stream, 0, static_cast<size_t>(bytes));  // signed 16-bit silence
+    std::lock_guard<std::mutex> lock(mixer->mutex_);
+    if (!mixer->paused_) {
+        for (Voice& voice : mixer->voices_) {
+            if (voice.active) {
+                mixer->MixVoice(voice, stream, bytes, mixer->volumes_[GroupIndex(voice.group)]);
+            }
+        }
+    }
+    if (mixer->observer_) mixer->observer_(stream, bytes);
+}
+
+void VoiceMixer::Refill(Voice& voice, int bytes) {
+    // A loop that gives nothing even right after its rewind is empty: end it.
+    bool rewoundWithoutData = false;
+    while (!voice.draining && SDL_AudioStreamAvailable(voice.converter) < bytes) {
+        const int got = voice.source->Read(readBuffer_.data(), kReadBytes);
+        if (got > 0) {
+            SDL_AudioStreamPut(voice.converter, readBuffer_.data(), got);
+            rewoundWithoutData = false;
+            continue;
+        }
+        // At the end of a loop the next samples are the first ones again,
+        // fed into the same converter: the seam is exact to the sample.
+        if (got == 0 && voice.loop && !rewoundWithoutData && voice.source->Rewind()) {
+            rewoundWithoutData = true;
+            continue;
+        }
+        SDL_AudioStreamFlush(voice.converter);
+        voice.draining = true;
+    }
+}
+
+void VoiceMixer::MixVoice(Voice& voice, Uint8* stream, int bytes, int volume) {
+    Refill(voice, bytes);
+    if (mixBuffer_.size() < static_cast<size_t>(bytes)) mixBuffer_.resize(bytes);
+    const int got = SDL_AudioStreamGet(voice.converter, mixBuffer_.data(), bytes);
+    if (got > 0) SDL_MixAudioFormat(stream, mixBuffer_.data(), spec_.format, got, volume);
+    if (voice.draining && SDL_AudioStreamAvailable(voice.converter) == 0) voice.active = false;
+}

@@ -1,9 +1,0 @@
-#include "kit/sdl/compose_table.h"
-
-#include <cstdlib>
-
-void LeaveTheComposeTableUnread() {
-#if defined(__linux__)
-    setenv("XCOMPOSEFILE", "/dev/null", 0);
-#endif
-}

@@ -1,0 +1,192 @@
+#include "kit/sdl/timing/flip_pacer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr double kDefaultHz = 60.0;
+// An interval counts as "at the period" within this much. SDL's stand-in for
+// vsync waits 16 whole milliseconds, 0.67 ms short of a 60 Hz period.
+constexpr double kToleranceMs = 0.35;
+// Intervals this many periods long or more are pauses or stalls: no evidence.
+constexpr double kStallPeriods = 4.0;
+
+// Vsync can only be seen on a present that was not paced by us, so now and
+// then one flip is presented early (a trial): under vsync it still returns
+// one period after the last; otherwise early. The first flips are trials (the
+// start-up calibration shows nothing yet, and its sum only depends on its
+// first and last flip, which the absolute schedule keeps in place); later one
+// every two seconds, so an early frame is rare.
+constexpr std::uint64_t kQuickTrialSpacing = 1;
+constexpr int kQuickTrials = 4;
+constexpr std::uint64_t kTrialSpacing = 120;
+constexpr int kHitsForVsync = 3;
+
+// Under vsync, this many of the last 16 flips off the period give it up.
+constexpr int kJudgedWindow = 16;
+constexpr int kMissesToLeaveVsync = 4;
+
+// The first flips after the window opens catch up when late instead of
+// restarting the schedule: the one-off costs of start-up (the first presents,
+// mapping the window, paging code in) fall there, nothing is shown yet, and
+// the game's speed calibration measures exactly these flips.
+constexpr std::uint64_t kStartUpFlips = 30;
+// The last of them is the game's first picture (the calibration's 29 flips
+// show nothing): it is shown as soon as it is drawn rather than at its
+// deadline, and the flips after it keep the schedule.
+constexpr std::uint64_t kFirstPictureFlip = kStartUpFlips - 1;
+
+// Coarse sleep stops this early (twice the worst late wake-up seen, decaying
+// slowly), then short sleeps finish the wait.
+constexpr double kInitialMarginMs = 1.0;
+constexpr double kMinMarginMs = 0.3;
+constexpr double kMaxMarginMs = 4.0;
+constexpr double kMarginDecay = 0.995;
+constexpr double kDoneWithinMs = 0.05;
+constexpr double kShortestSleepMs = 0.02;
+constexpr int kMostFineSleeps = 64;
+
+double PeriodOf(double refreshHz) {
+    return 1000.0 / (refreshHz > 0 ? refreshHz : kDefaultHz);
+}
+
+}  // namespace
+
+FlipPacer::FlipPacer(PacerClock clock, double refreshHz)
+    : clock_(std::move(clock)),
+      periodMs_(PeriodOf(refreshHz)),
+      marginMs_(kInitialMarginMs),
+      nextTrialFlip_(0) {}
+
+void FlipPacer::SetRefreshHz(double refreshHz) {
+    const double period = PeriodOf(refreshHz);
+    if (period == periodMs_) return;
+    periodMs_ = period;
+    if (lastReturnMs_ >= 0) nextDeadlineMs_ = lastReturnMs_ + periodMs_;
+    // What was seen at the old rate says nothing about the new one.
+    vsync_ = false;
+    trialHits_ = 0;
+    trialsDone_ = kQuickTrials;
+    nextTrialFlip_ = flips_;
+}
+
+void FlipPacer::FlipAsked() {
+    if (!started_) FlipAskedAt(clock_.nowMs());
+}
+
+void FlipPacer::FlipAskedAt(double nowMs) {
+    if (started_) return;
+    // The first flip comes one period after the game first asks.
+    started_ = true;
+    nextDeadlineMs_ = nowMs + periodMs_;
+}
+
+void FlipPacer::BeforePresent() {
+    FlipAsked();
+    const double now = clock_.nowMs();
+    trial_ = !vsync_ && flips_ == nextTrialFlip_;
+    if (trial_) {
+        // Once the game shows something, half a period early: a present that
+        // waits for the refresh still returns on it, and the frame is not
+        // shown so close behind the last that the two land in one refresh.
+        // The start-up's quick trials come in a row, and show nothing yet.
+        if (flips_ >= kStartUpFlips) SleepUntil(nextDeadlineMs_ - periodMs_ / 2);
+    } else if (!vsync_ && flips_ != kFirstPictureFlip) {
+        if (now > nextDeadlineMs_ + periodMs_ && flips_ >= kStartUpFlips) {
+            // More than a period late (a slow frame, a pause, a suspend): start
+            // again from now rather than catch up in a burst.
+            nextDeadlineMs_ = now;
+        } else {
+            SleepUntil(nextDeadlineMs_);
+        }
+    }
+    presentIssuedMs_ = clock_.nowMs();
+}
+
+void FlipPacer::AfterPresent() {
+    const double now = clock_.nowMs();
+    const double interval = lastReturnMs_ >= 0 ? now - lastReturnMs_ : -1;
+    lastReturnMs_ = now;
+    lastPresentMs_ = now - presentIssuedMs_;
+    if (vsync_) {
+        if (interval >= 0) JudgeUnderVsync(interval);
+    } else if (trial_) {
+        JudgeTrial(interval);
+    }
+    ++flips_;
+    if (vsync_) {
+        // Keep a schedule ready in case vsync stops.
+        nextDeadlineMs_ = now + periodMs_;
+    } else {
+        // Absolute deadlines: the average rate stays exact. A trial frame came
+        // early; the next one is back on the schedule.
+        nextDeadlineMs_ += periodMs_;
+    }
+    trial_ = false;
+}
+
+int FlipPacer::StartUpFlipsLeft() const {
+    return flips_ < kStartUpFlips ? static_cast<int>(kStartUpFlips - flips_) : 0;
+}
+
+double FlipPacer::TimeLeftMs() const {
+    if (!started_) return 0;
+    // A trial flip is presented at once, untouched; and a present that waits
+    // on its own (vsync not yet recognised, or SDL's fixed delay) keeps a
+    // schedule the pacer cannot see: no time to give then.
+    if (!vsync_ && (flips_ == nextTrialFlip_ || lastPresentMs_ > periodMs_ / 2)) return 0;
+    const double due = vsync_ ? lastReturnMs_ + periodMs_ : nextDeadlineMs_;
+    return std::max(0.0, due - clock_.nowMs());
+}
+
+void FlipPacer::SleepUntil(double deadline) {
+    double now = clock_.nowMs();
+    if (deadline - now > marginMs_) {
+        const double wake = deadline - marginMs_;
+        clock_.sleepMs(wake - now);
+        now = clock_.nowMs();
+        marginMs_ = std::clamp(std::max(marginMs_ * kMarginDecay, 2.0 * (now - wake)), kMinMarginMs,
+                               kMaxMarginMs);
+    }
+    for (int i = 0; i < kMostFineSleeps && deadline - now > kDoneWithinMs; ++i) {
+        clock_.sleepMs(std::max((deadline - now) / 2, kShortestSleepMs));
+        now = clock_.nowMs();
+    }
+}
+
+bool FlipPacer::AtPeriod(double intervalMs, bool multiples) const {
+    const double periods = std::round(intervalMs / periodMs_);
+    if (periods < 1 || (!multiples && periods > 1)) return false;
+    return std::abs(intervalMs - periods * periodMs_) <= kToleranceMs;
+}
+
+void FlipPacer::JudgeTrial(double intervalMs) {
+    ++trialsDone_;
+    // No interval yet, a stall, or a frame that was itself slow: no evidence.
+    if (intervalMs >= 0 && intervalMs < periodMs_ * 1.5) {
+        trialHits_ = AtPeriod(intervalMs, false) ? trialHits_ + 1 : 0;
+    }
+    if (trialHits_ >= kHitsForVsync) {
+        vsync_ = true;
+        trialHits_ = 0;
+        recentMisses_ = 0;
+        return;
+    }
+    const bool quick = trialHits_ > 0 || trialsDone_ < kQuickTrials;
+    nextTrialFlip_ = flips_ + (quick ? kQuickTrialSpacing : kTrialSpacing);
+}
+
+void FlipPacer::JudgeUnderVsync(double intervalMs) {
+    constexpr std::uint32_t kWindowMask = (1u << kJudgedWindow) - 1;
+    if (intervalMs >= kStallPeriods * periodMs_) return;
+    recentMisses_ = ((recentMisses_ << 1) | (AtPeriod(intervalMs, true) ? 0u : 1u)) & kWindowMask;
+    if (std::popcount(recentMisses_) >= kMissesToLeaveVsync) {
+        vsync_ = false;
+        trialsDone_ = kQuickTrials;
+        trialHits_ = 0;
+        nextTrialFlip_ = flips_ + kTrialSpacing;
+    }
+}

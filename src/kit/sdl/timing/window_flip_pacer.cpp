@@ -1,0 +1,35 @@
+#include "kit/sdl/timing/window_flip_pacer.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+PacerClock SdlPacerClock() {
+    return PacerClock{
+        [] { return WindowFlipPacer::NowMs(); },
+        // SDL_Delay only has whole milliseconds; the pacer finishes its waits
+        // with sleeps far shorter than that.
+        [](double ms) {
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
+        },
+    };
+}
+
+}  // namespace
+
+double WindowFlipPacer::NowMs() {
+    static const double msPerCount = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) * msPerCount;
+}
+
+WindowFlipPacer::WindowFlipPacer(const VideoTarget& video)
+    : video_(video), pacer_(SdlPacerClock(), video.ReportedRefreshHz()) {}
+
+void WindowFlipPacer::BeforePresent() {
+    // Cheap: SDL keeps the display modes; the window may have moved.
+    pacer_.SetRefreshHz(video_.ReportedRefreshHz());
+    pacer_.BeforePresent();
+}

@@ -1,0 +1,3 @@
+#include "kit/sys/parent_console.h"
+
+void AttachParentConsole() {}
