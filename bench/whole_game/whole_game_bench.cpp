@@ -74,7 +74,7 @@ LoopTime PlayOnce(Capture capture, const std::string& dumpPath) {
     double wall0 = 0, cpu0 = 0;
     LoopTime time;
     SdlKitOptions options;
-    options.headless = true;
+    options.headless.on = true;
     options.seed = 1;
     options.mediaDirs = {TRISHOT_MEDIA_DIR};
     options.scriptedPad = [&script] { return script.PadAt(FrameCount); };
@@ -85,7 +85,7 @@ LoopTime PlayOnce(Capture capture, const std::string& dumpPath) {
         TellPerf("disable\n");
         return true;
     };
-    if (capture != kDrawEveryFrame) options.frameWanted = [] { return false; };
+    if (capture != kDrawEveryFrame) options.headless.frameWanted = [] { return false; };
 
     std::unique_ptr<SdlKit> kit = CreateSdlKit(options);
     InstallKit(kit.get());

@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
     ParsedCommandLine parsed =
         ParseCommandLine(static_cast<int>(arguments.size()), pointers.data());
     if (parsed.exitStatus) {
-        (*parsed.exitStatus == 0 ? std::cout : std::cerr) << parsed.output;
-        return *parsed.exitStatus;
+        (*parsed.exitStatus == ExitStatus::kNormalEnd ? std::cout : std::cerr) << parsed.output;
+        return ExitCode(*parsed.exitStatus);
     }
-    return Play(parsed.options);
+    return ExitCode(Play(parsed.options));
 }

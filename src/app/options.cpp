@@ -110,7 +110,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     } catch (const CLI::ParseError& error) {
         std::ostringstream out, err;
         int status = app.exit(error, out, err);
-        parsed.exitStatus = status == 0 ? 0 : 2;
+        parsed.exitStatus = status == 0 ? ExitStatus::kNormalEnd : ExitStatus::kBadInput;
         parsed.output = status == 0 ? out.str() : err.str();
     }
     return parsed;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/exit_status.h"
+
 struct Screenshot {
     std::uint32_t iteration = 0;
     std::string path;
@@ -38,9 +40,9 @@ struct Options {
 
 struct ParsedCommandLine {
     Options options;
-    // Set when the run should end at once: --help or --version text (status 0)
-    // or an error (status 2), to be printed by the caller.
-    std::optional<int> exitStatus;
+    // Set when the run should end at once: --help or --version text (a normal
+    // end) or an error (bad input), to be printed by the caller.
+    std::optional<ExitStatus> exitStatus;
     std::string output;
 };
 

@@ -25,30 +25,31 @@
 namespace {
 
 // The kit could not start: why, and the run's status.
-int KitFailed(const std::string& why) {
+ExitStatus KitFailed(const std::string& why) {
     std::cerr << "trishot: cannot start: " << why << '\n';
-    return 3;
+    return ExitStatus::kKitFailed;
 }
 
 // The run's window, sound and keys: the command line wins over the file.
 void ApplySettings(const Options& options, const Settings& file, SdlKitOptions& kit) {
-    kit.window.fullscreen = options.fullscreen.value_or(file.fullscreen);
-    kit.window.scaleMode = file.scaleMode;
+    KitWindowSettings& window = kit.window.settings;
+    window.fullscreen = options.fullscreen.value_or(file.fullscreen);
+    window.scaleMode = file.scaleMode;
     if (options.scaleMode) {
-        kit.window.scaleMode =
+        window.scaleMode =
             *options.scaleMode == "fit" ? KitScaleMode::kFit : KitScaleMode::kInteger;
     }
     if (options.scale) {
-        kit.scale = *options.scale;
+        kit.window.scale = *options.scale;
     } else if (file.width && file.height) {
-        kit.window.width = *file.width;
-        kit.window.height = *file.height;
+        window.width = *file.width;
+        window.height = *file.height;
     } else if (file.scale) {
-        kit.scale = *file.scale;
+        kit.window.scale = *file.scale;
     }
-    kit.musicVolume = file.musicVolume;
-    kit.effectsVolume = file.effectsVolume;
-    kit.keyBindings = file.keys;
+    kit.player.musicVolume = file.musicVolume;
+    kit.player.effectsVolume = file.effectsVolume;
+    kit.player.keyBindings = file.keys;
 }
 
 // The community controller mappings a player keeps beside the settings.
@@ -56,163 +57,230 @@ std::string ControllerMappingsBeside(const std::string& settingsPath) {
     return (std::filesystem::path(settingsPath).parent_path() / "gamecontrollerdb.txt").string();
 }
 
-}  // namespace
+// One run, step by step, in the order Play takes them. A step that refuses
+// the run has said why on stderr and gives the status. The kit's callbacks
+// point into the run, so it never moves.
+class Run {
+  public:
+    explicit Run(const Options& options)
+        : options_(options),
+          taken_(options.screenshots.size(), false),
+          replay_(options, GameVersion()) {}
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
 
-int Play(const Options& options) {
-    IgnoreOutputSignals();
-    std::optional<InputScript> script;
-    if (!options.inputPath.empty()) {
-        try {
-            script = InputScript::Load(options.inputPath);
-        } catch (const ScriptError& error) {
-            std::cerr << "trishot: " << options.inputPath << ": " << error.message << '\n';
-            return 2;
+    // The input script or the control channel the options name.
+    std::optional<ExitStatus> OpenInputs() {
+        if (!options_.inputPath.empty()) {
+            try {
+                script_ = InputScript::Load(options_.inputPath);
+            } catch (const ScriptError& error) {
+                std::cerr << "trishot: " << options_.inputPath << ": " << error.message << '\n';
+                return ExitStatus::kBadInput;
+            }
         }
-    }
-    std::unique_ptr<ControlChannel> control;
-    if (!options.controlPath.empty()) {
+        if (options_.controlPath.empty()) return std::nullopt;
         std::string error;
-        control = ControlChannel::Open(options.controlPath, error);
-        if (!control) {
-            std::cerr << "trishot: --control " << options.controlPath << ": " << error << '\n';
-            return 2;
-        }
-    }
-    DumpSink dump;
-    if (!dump.Open(options.dumpPath)) {
-        std::cerr << "trishot: cannot write the dump file " << options.dumpPath << ": "
-                  << SystemErrorText() << '\n';
-        return 2;
-    }
-    // In lockstep the reader sees an iteration's state before it sends the next keys; a
-    // window run's dump is read while it plays (tests watch it through pauses).
-    if (control || !options.headless) dump.FlushEachLine();
-    ReplaySession replay(options, GameVersion());
-    std::string replayError;
-    if (!replay.Prepare(replayError)) {
-        std::cerr << "trishot: " << replayError << '\n';
-        return 2;
+        control_ = ControlChannel::Open(options_.controlPath, error);
+        if (control_) return std::nullopt;
+        std::cerr << "trishot: --control " << options_.controlPath << ": " << error << '\n';
+        return ExitStatus::kBadInput;
     }
 
-    SdlKitOptions kitOptions;
-    kitOptions.headless = options.headless;
-    kitOptions.refreshHz = options.refreshHz;
-    kitOptions.seed = replay.Seed();
-    kitOptions.tabFastForward = replay.PlayingBack() && !options.headless;
-    if (script) {
-        kitOptions.scriptedPad = [&script] { return script->PadAt(FrameCount); };
-        kitOptions.scriptedEscape = [&script] { return script->EscapeAt(FrameCount); };
-    } else if (control) {
-        kitOptions.scriptedPad = [&control] { return control->At(FrameCount).pad; };
-        kitOptions.scriptedEscape = [&control] { return control->At(FrameCount).escape; };
-    } else if (options.headless) {
-        // Headless without a script: nothing is ever held.
-        kitOptions.scriptedPad = [] { return 0; };
-        kitOptions.scriptedEscape = [] { return false; };
+    // The state dump (screenshots are taken as the run goes).
+    std::optional<ExitStatus> OpenSinks() {
+        if (!dump_.Open(options_.dumpPath)) {
+            std::cerr << "trishot: cannot write the dump file " << options_.dumpPath << ": "
+                      << SystemErrorText() << '\n';
+            return ExitStatus::kBadInput;
+        }
+        // In lockstep the reader sees an iteration's state before it sends the next keys; a
+        // window run's dump is read while it plays (tests watch it through pauses).
+        if (control_ || !options_.headless) dump_.FlushEachLine();
+        return std::nullopt;
     }
-    std::string dumpError;  // why the dump stopped taking lines; the run ends then
-    kitOptions.quitRequested = [&] {
-        if (!dumpError.empty()) return true;
-        if (options.frames && FrameCount >= *options.frames) return true;
+
+    // The replay to play back, or the recording of this run.
+    std::optional<ExitStatus> PrepareReplay() {
+        std::string error;
+        if (replay_.Prepare(error)) return std::nullopt;
+        std::cerr << "trishot: " << error << '\n';
+        return ExitStatus::kBadInput;
+    }
+
+    // What the command line asks of the kit: its mode, its seed, who holds the keys.
+    SdlKitOptions KitOptions();
+
+    // The player's settings: window runs only, so headless runs repeat exactly.
+    void ApplyPlayerSettings(SdlKitOptions& kit);
+
+    // The kit, behind the replay's journal when there is one.
+    void StartKit(SdlKitOptions kitOptions) {
+        // A window that cannot open at the first flip ends the run as a kit that
+        // cannot start: nothing has been played, shown or written yet.
+        kitOptions.window.startFailed = [](const std::string& why) {
+            std::exit(ExitCode(KitFailed(why)));
+        };
+        kit_ = CreateSdlKit(kitOptions);
+        InstallKit(&replay_.Wrap(*kit_));
+    }
+
+    // The game, until it ends; then the kit stops and the settings are kept.
+    void PlayGame();
+
+    // How the run ended, with the outputs it leaves checked.
+    ExitStatus Status();
+
+  private:
+    void TakeScreenshots();
+
+    const Options& options_;
+    std::optional<InputScript> script_;
+    std::unique_ptr<ControlChannel> control_;
+    DumpSink dump_;
+    std::string dumpError_;  // why the dump stopped taking lines; the run ends then
+    std::vector<bool> taken_;
+    bool screenshotFailed_ = false;
+    ReplaySession replay_;
+    std::optional<SettingsFile> settings_;
+    std::unique_ptr<SdlKit> kit_;
+    std::unique_ptr<ShootGame> game_;
+    RunOutcome outcome_ = RunOutcome::kFinished;
+    std::string kitError_;
+    ExitStatus replayStatus_ = ExitStatus::kNormalEnd;
+};
+
+SdlKitOptions Run::KitOptions() {
+    SdlKitOptions kit;
+    kit.headless.on = options_.headless;
+    kit.headless.refreshHz = options_.refreshHz;
+    kit.seed = replay_.Seed();
+    kit.window.tabFastForward = replay_.PlayingBack() && !options_.headless;
+    if (script_) {
+        kit.scriptedPad = [this] { return script_->PadAt(FrameCount); };
+        kit.scriptedEscape = [this] { return script_->EscapeAt(FrameCount); };
+    } else if (control_) {
+        kit.scriptedPad = [this] { return control_->At(FrameCount).pad; };
+        kit.scriptedEscape = [this] { return control_->At(FrameCount).escape; };
+    } else if (options_.headless) {
+        // Headless without a script: nothing is ever held.
+        kit.scriptedPad = [] { return 0; };
+        kit.scriptedEscape = [] { return false; };
+    }
+    kit.quitRequested = [this] {
+        if (!dumpError_.empty()) return true;
+        if (options_.frames && FrameCount >= *options_.frames) return true;
         // Asked first thing in every iteration, so this reads its control line.
-        if (control && control->At(FrameCount).quit) return true;
-        return script && script->QuitAt(FrameCount);
+        if (control_ && control_->At(FrameCount).quit) return true;
+        return script_ && script_->QuitAt(FrameCount);
     };
-    if (!options.drawAll) {
+    if (!options_.drawAll) {
         // Headless draws only the frames a screenshot will look at.
-        kitOptions.frameWanted = [&options] {
-            return std::any_of(options.screenshots.begin(), options.screenshots.end(),
+        kit.headless.frameWanted = [this] {
+            return std::any_of(options_.screenshots.begin(), options_.screenshots.end(),
                                [](const Screenshot& shot) { return shot.iteration == FrameCount; });
         };
     }
+    return kit;
+}
 
-    // The player's settings: window runs only, so headless runs repeat exactly.
-    std::optional<SettingsFile> settings;
-    if (!options.headless) {
+void Run::ApplyPlayerSettings(SdlKitOptions& kit) {
+    if (!options_.headless) {
         const std::string path =
-            options.settingsPath.empty() ? DefaultSettingsPath() : options.settingsPath;
-        if (!path.empty()) settings.emplace(path, std::cerr);
+            options_.settingsPath.empty() ? DefaultSettingsPath() : options_.settingsPath;
+        if (!path.empty()) settings_.emplace(path, std::cerr);
     }
-    ApplySettings(options, settings ? settings->Load() : Settings{}, kitOptions);
-    if (settings) {
-        kitOptions.controllerMappingsFile = ControllerMappingsBeside(settings->Path());
-        kitOptions.windowChanged = [&settings](const KitWindowSettings& before,
-                                               const KitWindowSettings& after) {
-            settings->SetWindow(before, after);
-            settings->Save();
-        };
-    }
-
-    // A window that cannot open at the first flip ends the run as a kit that
-    // cannot start: nothing has been played, shown or written yet.
-    kitOptions.startFailed = [](const std::string& why) { std::exit(KitFailed(why)); };
-    std::unique_ptr<SdlKit> kit = CreateSdlKit(kitOptions);
-    InstallKit(&replay.Wrap(*kit));
-
-    auto game = std::make_unique<ShootGame>();
-    bool screenshotFailed = false;
-    std::vector<bool> taken(options.screenshots.size(), false);
-    game->beforeFlip = [&] {
-        for (std::size_t i = 0; i < options.screenshots.size(); ++i) {
-            const Screenshot& shot = options.screenshots[i];
-            if (shot.iteration != FrameCount) continue;
-            taken[i] = true;
-            if (!kit->SaveScreenshot(shot.path)) {
-                std::cerr << "trishot: cannot save the screenshot " << shot.path << ": "
-                          << kit->LastError() << '\n';
-                screenshotFailed = true;
-            }
-        }
+    ApplySettings(options_, settings_ ? settings_->Load() : Settings{}, kit);
+    if (!settings_) return;
+    kit.player.controllerMappingsFile = ControllerMappingsBeside(settings_->Path());
+    kit.window.changed = [this](const KitWindowSettings& before, const KitWindowSettings& after) {
+        settings_->SetWindow(before, after);
+        settings_->Save();
     };
+}
+
+void Run::PlayGame() {
+    game_ = std::make_unique<ShootGame>();
+    game_->beforeFlip = [this] { TakeScreenshots(); };
     std::string line;
-    game->afterFrame = [&] {
-        if (dump.Enabled() && FrameCount % options.dumpEvery == 0) {
+    game_->afterFrame = [this, &line] {
+        if (dump_.Enabled() && FrameCount % options_.dumpEvery == 0) {
             line.clear();
-            AppendStateLine(line, *game, options.dumpDetail);
-            if (!dump.Write(line) && dumpError.empty()) dumpError = SystemErrorText();
+            AppendStateLine(line, *game_, options_.dumpDetail);
+            if (!dump_.Write(line) && dumpError_.empty()) dumpError_ = SystemErrorText();
         }
-        replay.AfterFrame(*game);
+        replay_.AfterFrame(*game_);
     };
 
-    game->Run();
-    RunOutcome outcome = game->Outcome();
-    std::string kitError = kit->LastError();
-    const int replayStatus = outcome == RunOutcome::kFinished ? replay.Finish(*game) : 0;
-    game.reset();
+    game_->Run();
+    outcome_ = game_->Outcome();
+    kitError_ = kit_->LastError();
+    if (outcome_ == RunOutcome::kFinished) replayStatus_ = replay_.Finish(*game_);
+    game_.reset();
     InstallKit(nullptr);
-    kit.reset();
-    if (settings && outcome == RunOutcome::kFinished) settings->Save();
+    kit_.reset();
+    if (settings_ && outcome_ == RunOutcome::kFinished) settings_->Save();
+}
 
-    switch (outcome) {
+void Run::TakeScreenshots() {
+    for (std::size_t i = 0; i < options_.screenshots.size(); ++i) {
+        const Screenshot& shot = options_.screenshots[i];
+        if (shot.iteration != FrameCount) continue;
+        taken_[i] = true;
+        if (!kit_->SaveScreenshot(shot.path)) {
+            std::cerr << "trishot: cannot save the screenshot " << shot.path << ": "
+                      << kit_->LastError() << '\n';
+            screenshotFailed_ = true;
+        }
+    }
+}
+
+ExitStatus Run::Status() {
+    switch (outcome_) {
         case RunOutcome::kKitFailed:
-            return KitFailed(kitError);
+            return KitFailed(kitError_);
         case RunOutcome::kAssetFailed:
-            return 1;
+            return ExitStatus::kMediaFailed;
         case RunOutcome::kFinished:
             break;
     }
-    for (std::size_t i = 0; i < options.screenshots.size(); ++i) {
-        if (taken[i]) continue;
-        const Screenshot& shot = options.screenshots[i];
+    for (std::size_t i = 0; i < options_.screenshots.size(); ++i) {
+        if (taken_[i]) continue;
+        const Screenshot& shot = options_.screenshots[i];
         std::cerr << "trishot: no screenshot " << shot.path << ": the run ended before iteration "
                   << shot.iteration << '\n';
-        screenshotFailed = true;
+        screenshotFailed_ = true;
     }
-    if (dumpError.empty() && !dump.Finish()) dumpError = SystemErrorText();
-    if (!dumpError.empty()) {
+    if (dumpError_.empty() && !dump_.Finish()) dumpError_ = SystemErrorText();
+    if (!dumpError_.empty()) {
         std::cerr << "trishot: writing the dump "
-                  << (options.dumpPath == "-" ? "to standard output" : options.dumpPath)
-                  << " failed: " << dumpError
-                  << (DiscardPartialOutput(options.dumpPath) ? "; the partial file was removed"
-                                                             : "")
+                  << (options_.dumpPath == "-" ? "to standard output" : options_.dumpPath)
+                  << " failed: " << dumpError_
+                  << (DiscardPartialOutput(options_.dumpPath) ? "; the partial file was removed"
+                                                              : "")
                   << '\n';
-        return 2;
+        return ExitStatus::kBadInput;
     }
-    if (control && !control->Error().empty()) {
-        std::cerr << "trishot: --control " << options.controlPath << ": " << control->Error()
+    if (control_ && !control_->Error().empty()) {
+        std::cerr << "trishot: --control " << options_.controlPath << ": " << control_->Error()
                   << '\n';
-        return 2;
+        return ExitStatus::kBadInput;
     }
-    if (replayStatus != 0) return replayStatus;
-    return screenshotFailed ? 2 : 0;
+    if (replayStatus_ != ExitStatus::kNormalEnd) return replayStatus_;
+    return screenshotFailed_ ? ExitStatus::kBadInput : ExitStatus::kNormalEnd;
+}
+
+}  // namespace
+
+ExitStatus Play(const Options& options) {
+    IgnoreOutputSignals();
+    Run run(options);
+    if (auto refused = run.OpenInputs()) return *refused;
+    if (auto refused = run.OpenSinks()) return *refused;
+    if (auto refused = run.PrepareReplay()) return *refused;
+    SdlKitOptions kit = run.KitOptions();
+    run.ApplyPlayerSettings(kit);
+    run.StartKit(kit);
+    run.PlayGame();
+    return run.Status();
 }

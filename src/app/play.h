@@ -1,7 +1,8 @@
-// One run of the game with the command line's options; returns the exit status.
+// One run of the game with the command line's options; returns how it ended
+// (app/exit_status.h lists the statuses).
 #pragma once
 
+#include "app/exit_status.h"
 #include "app/options.h"
 
-// 0 normal end, 1 a media file failed, 2 bad input script or output file, 3 the kit failed.
-int Play(const Options& options);
+ExitStatus Play(const Options& options);

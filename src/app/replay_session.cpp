@@ -122,16 +122,16 @@ void ReplaySession::AfterFrame(const ShootGame& game) {
     if (player_) player_->AfterIteration(FrameCount, fields);
 }
 
-int ReplaySession::Finish(const ShootGame& game) {
+ExitStatus ReplaySession::Finish(const ShootGame& game) {
     if (recorder_) {
         recorder_->Finish(FrameCount, Summary(game), bestScore_);
         SaveRecording();
-        return 0;
+        return ExitStatus::kNormalEnd;
     }
-    if (!player_) return 0;
+    if (!player_) return ExitStatus::kNormalEnd;
     player_->Finish(FrameCount, Summary(game));
     const std::optional<Divergence>& divergence = player_->Diverged();
-    if (!divergence) return 0;
+    if (!divergence) return ExitStatus::kNormalEnd;
     std::cerr << "trishot: replay diverged at iteration " << divergence->iteration << ": "
               << divergence->what;
     if (!divergence->fields.empty()) {
@@ -144,7 +144,7 @@ int ReplaySession::Finish(const ShootGame& game) {
         }
     }
     std::cerr << '\n';
-    return 4;
+    return ExitStatus::kReplayDiverged;
 }
 
 void ReplaySession::SaveRecording() {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/exit_status.h"
 #include "app/options.h"
 #include "kit/journal/journal_player.h"
 #include "kit/journal/journal_recorder.h"
@@ -38,8 +39,8 @@ class ReplaySession {
     void AfterFrame(const ShootGame& game);
 
     // After a run that reached the main loop: writes the replays (warnings
-    // only), or judges the playback: 0, or 4 with the divergence on stderr.
-    int Finish(const ShootGame& game);
+    // only), or judges the playback: a normal end, or diverged (said on stderr).
+    ExitStatus Finish(const ShootGame& game);
 
   private:
     // One line on stderr; the game plays on.

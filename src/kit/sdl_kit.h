@@ -31,58 +31,74 @@ struct KitKeyAction {
     std::vector<std::string> defaultKeys;
 };
 
+// What a kit is started with, by concern: what both modes read, then the window's, the player's,
+// headless runs' and the kit's own tests' options.
 struct SdlKitOptions {
-    bool headless = false;
-    // Headless: the virtual display rate; after n flips GetTimeMs reads n * 1000 / refreshHz.
-    int refreshHz = 60;
     // Fixed random seed; the clock seeds it otherwise.
     std::optional<std::uint32_t> seed;
+    // Folders searched for "media\\..." paths, in order; empty: beside the
+    // executable, then ../share/trishot/media next to it, then ./media.
+    std::vector<std::string> mediaDirs;
     // When set, these replace the keyboard and controller (input scripts).
     std::function<int()> scriptedPad;      // GetPadInput bits
     std::function<bool()> scriptedEscape;  // IsKeyPressed(1)
     // Polled by ProcessMessage: true ends the run as if the window were closed.
     std::function<bool()> quitRequested;
-    // Headless: asked at each ClearScreen whether this iteration's frame will be
-    // looked at (a screenshot); when false nothing is drawn until the next
-    // ClearScreen, though every call is answered as if it were. Unset: every
-    // frame is drawn (and always with a window).
-    std::function<bool()> frameWanted;
-    // Folders searched for "media\..." paths, in order; empty: beside the
-    // executable, then ../share/trishot/media next to it, then ./media.
-    std::vector<std::string> mediaDirs;
 
     // Window mode only (headless ignores all of these).
-    KitWindowSettings window;
-    // 1..8: the window is this many times 640x480, clamped to the largest whole
-    // multiple that fits the display's usable area (one line on stderr when
-    // clamped); 0: window.width x window.height.
-    int scale = 0;
-    // Action name -> SDL key names; actions not named keep their default keys.
-    std::vector<std::pair<std::string, std::vector<std::string>>> keyBindings;
-    // A community controller mapping file added to SDL's own; ignored when absent.
-    std::string controllerMappingsFile;
-    // 0..100, through the mixer's volumes.
-    int musicVolume = 100;
-    int effectsVolume = 100;
-    // Called after a fullscreen toggle or a finished resize, with the window's
-    // settings before and after.
-    std::function<void(const KitWindowSettings& before, const KitWindowSettings& after)>
-        windowChanged;
-    // The window opens at the game's first flip, after InitializeKit has
-    // returned: when it cannot (no display, no renderer), the kit stops and
-    // this hears why, as InitializeKit's failure would have said. Unset, the
-    // kit just answers every call with a failure from then on.
-    std::function<void(const std::string& why)> startFailed;
+    struct Window {
+        KitWindowSettings settings;
+        // 1..8: the window is this many times 640x480, clamped to the largest whole
+        // multiple that fits the display's usable area (one line on stderr when
+        // clamped); 0: settings.width x settings.height.
+        int scale = 0;
+        // Called after a fullscreen toggle or a finished resize, with the window's
+        // settings before and after.
+        std::function<void(const KitWindowSettings& before, const KitWindowSettings& after)>
+            changed;
+        // The window opens at the game's first flip, after InitializeKit has
+        // returned: when it cannot (no display, no renderer), the kit stops and
+        // this hears why, as InitializeKit's failure would have said. Unset, the
+        // kit just answers every call with a failure from then on.
+        std::function<void(const std::string& why)> startFailed;
+        // Holding Tab presents only every fourth flip (watching a replay at 4x).
+        bool tabFastForward = false;
+    } window;
 
-    // Tests: headless draws through the window's presenter onto an output this
-    // many times the canvas (1: straight onto the 640x480 target).
-    int headlessOutputScale = 1;
-    // Window mode: holding Tab presents only every fourth flip (watching a replay at 4x).
-    bool tabFastForward = false;
-    // Headless only: draw into a hidden window of the current video driver
-    // (offscreen), on the renderer a real window would get, instead of the
-    // offscreen surface; the kit's tests read every renderer back this way.
-    bool headlessHiddenWindow = false;
+    // The player's own settings: keys, controllers, volumes.
+    struct Player {
+        // Action name -> SDL key names; actions not named keep their default keys.
+        std::vector<std::pair<std::string, std::vector<std::string>>> keyBindings;
+        // A community controller mapping file added to SDL's own; ignored when absent
+        // (a window's controllers only).
+        std::string controllerMappingsFile;
+        // 0..100, through the mixer's volumes.
+        int musicVolume = 100;
+        int effectsVolume = 100;
+    } player;
+
+    // No window: an offscreen software target, a virtual clock, no sound device.
+    struct Headless {
+        bool on = false;
+        // The virtual display rate; after n flips GetTimeMs reads n * 1000 / refreshHz.
+        int refreshHz = 60;
+        // Asked at each ClearScreen whether this iteration's frame will be
+        // looked at (a screenshot); when false nothing is drawn until the next
+        // ClearScreen, though every call is answered as if it were. Unset: every
+        // frame is drawn (and always with a window).
+        std::function<bool()> frameWanted;
+    } headless;
+
+    // The kit's own tests, headless only.
+    struct Tests {
+        // Draw through the window's presenter onto an output this many times the
+        // canvas (1: straight onto the 640x480 target).
+        int outputScale = 1;
+        // Draw into a hidden window of the current video driver (offscreen), on
+        // the renderer a real window would get, instead of the offscreen surface;
+        // the kit's tests read every renderer back this way.
+        bool hiddenWindow = false;
+    } tests;
 };
 
 class SdlKit : public KitBackend {

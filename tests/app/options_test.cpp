@@ -71,7 +71,7 @@ TEST(Options, BadCommandLinesExitWithStatusTwoAndSayWhy) {
          }) {
         ParsedCommandLine parsed = Parse(args);
         ASSERT_TRUE(parsed.exitStatus) << args[0];
-        EXPECT_EQ(*parsed.exitStatus, 2) << args[0];
+        EXPECT_EQ(*parsed.exitStatus, ExitStatus::kBadInput) << args[0];
         EXPECT_FALSE(parsed.output.empty()) << args[0];
     }
 }
@@ -80,7 +80,7 @@ TEST(Options, HelpAndVersionEndWithStatusZero) {
     for (const char* flag : {"--help", "--version"}) {
         ParsedCommandLine parsed = Parse({flag});
         ASSERT_TRUE(parsed.exitStatus) << flag;
-        EXPECT_EQ(*parsed.exitStatus, 0);
+        EXPECT_EQ(*parsed.exitStatus, ExitStatus::kNormalEnd);
         EXPECT_NE(parsed.output.find("trishot"), std::string::npos) << parsed.output;
     }
 }
@@ -112,7 +112,7 @@ TEST(Options, ControlWithAnInputScriptOrDetailWithoutADumpIsRefused) {
                           Case{{"--dump-detail"}, "--dump"}}) {
         ParsedCommandLine parsed = Parse(c.args);
         ASSERT_TRUE(parsed.exitStatus) << c.args[0];
-        EXPECT_EQ(*parsed.exitStatus, 2);
+        EXPECT_EQ(*parsed.exitStatus, ExitStatus::kBadInput);
         EXPECT_NE(parsed.output.find(c.says), std::string::npos) << parsed.output;
     }
 }

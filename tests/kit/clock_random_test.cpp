@@ -42,7 +42,7 @@ TEST(KitClock, VirtualClockStaysExactOverLongRuns) {
 
 TEST(KitClock, HeadlessFlipsDriveGetTimeMs) {
     SdlKitOptions options;
-    options.refreshHz = 120;
+    options.headless.refreshHz = 120;
     HeadlessKit kit(options);
     EXPECT_EQ(kit->GetTimeMs(), 0);
     for (int i = 0; i < 29; ++i) kit->FlipScreen();

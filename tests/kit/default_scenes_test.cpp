@@ -16,7 +16,7 @@ namespace {
 TEST(DefaultScenes, ZOnTheTitleShowsTheCyanGameClearCaption) {
     ResetFrameGlobals();
     SdlKitOptions options;
-    options.headless = true;
+    options.headless.on = true;
     options.scriptedPad = [] { return FrameCount >= 10 ? kPadButton1 : 0; };
     options.scriptedEscape = [] { return false; };
     options.quitRequested = [] { return FrameCount >= 250; };

@@ -10,7 +10,7 @@ class KitDrawGate : public ::testing::Test {
   protected:
     static SdlKitOptions Gated(bool& wanted) {
         SdlKitOptions options;
-        options.frameWanted = [&wanted] { return wanted; };
+        options.headless.frameWanted = [&wanted] { return wanted; };
         return options;
     }
 

@@ -26,7 +26,7 @@ int BitsWhileHeld(HeadlessKit& kit, SDL_Scancode code) {
 
 TEST(KeyBindings, ABoundKeyReplacesTheDefaultsOfItsActionOnly) {
     SdlKitOptions options;
-    options.keyBindings = {{"fire", {"Space"}}, {"up", {"w", "Keypad 8"}}};
+    options.player.keyBindings = {{"fire", {"Space"}}, {"up", {"w", "Keypad 8"}}};
     HeadlessKit kit(options);
     EXPECT_EQ(BitsWhileHeld(kit, SDL_SCANCODE_SPACE), kPadButton1);
     EXPECT_EQ(BitsWhileHeld(kit, SDL_SCANCODE_Z), 0);

@@ -194,14 +194,14 @@ std::string KitRendererName(const ::testing::TestParamInfo<KitRenderer>& info) {
 }
 
 HeadlessKit::HeadlessKit(SdlKitOptions options, const KitRenderer* renderer) {
-    options.headless = true;
+    options.headless.on = true;
     options.mediaDirs = {media_.Path()};
     const bool window = renderer != nullptr && renderer->renderDriver != nullptr;
     // The presenter's scales are checked on the offscreen surface only.
     outputScale_ = window ? 1 : TestOutputScale();
-    options.headlessOutputScale = outputScale_;
+    options.tests.outputScale = outputScale_;
     if (window) {
-        options.headlessHiddenWindow = true;
+        options.tests.hiddenWindow = true;
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, renderer->renderDriver);
     }
     kit_ = CreateSdlKit(options);

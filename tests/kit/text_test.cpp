@@ -140,7 +140,7 @@ TEST(KitStart, WindowModeRefusesADisplaylessVideoDriverAtTheFirstFlip) {
     // The tests run with SDL_VIDEODRIVER=offscreen.
     std::vector<std::string> heard;
     SdlKitOptions options;
-    options.startFailed = [&heard](const std::string& why) { heard.push_back(why); };
+    options.window.startFailed = [&heard](const std::string& why) { heard.push_back(why); };
     auto kit = CreateSdlKit(options);
     ASSERT_EQ(kit->InitializeKit(), 0) << kit->LastError();
     EXPECT_GE(kit->GetTimeMs(), 0);

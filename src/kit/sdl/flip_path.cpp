@@ -1,0 +1,27 @@
+#include "kit/sdl/flip_path.h"
+
+FlipPath::FlipPath(KitParts& parts, KitStartup& startup, bool fastForward)
+    : parts_(parts), startup_(startup), fastForward_(fastForward) {}
+
+void FlipPath::Present(double openingAskedMs) {
+    // Watching a replay at 4x: the skipped flips are not presented.
+    if (fastForward_.SkipPresent()) return;
+    WindowFlipPacer* pacer = parts_.pacer.get();
+    Presenter* presenter = parts_.presenter.get();
+    if (pacer && openingAskedMs >= 0) pacer->FlipAskedAt(openingAskedMs);
+    if (pacer) pacer->FlipAsked();
+    // Drawn before the wait, so that at the deadline only the swap is left;
+    // the start-up's work ahead fills the wait.
+    if (presenter) {
+        parts_.video->FlushClear();
+        presenter->Prepare(false);
+    }
+    startup_.WorkAhead();
+    if (pacer) pacer->BeforePresent();
+    if (presenter) {
+        presenter->Show();
+    } else {
+        parts_.video->Present();
+    }
+    if (pacer) pacer->AfterPresent();
+}

@@ -1,0 +1,75 @@
+#include "kit/sdl/input/event_pump.h"
+
+namespace {
+
+// Waiting while paused: wake now and then to poll the quit request.
+constexpr int kPausedWaitMs = 100;
+// Headless with scripted keys has no window and reads no keyboard: only a
+// signal (Ctrl+C) brings an event that counts, so the queue is read once in
+// this many iterations rather than in each.
+constexpr int kScriptedHeadlessPumpEvery = 64;
+
+}  // namespace
+
+EventPump::EventPump(const SdlKitOptions& options, const Parts& parts)
+    : options_(options), parts_(parts) {}
+
+bool EventPump::Process() {
+    Pump();
+    WindowState& window = parts_.window;
+    if (options_.headless.on) return !window.Closed();
+    if (window.Paused() && !window.Closed()) WhilePaused();
+    return !window.Closed();
+}
+
+void EventPump::Pump() {
+    const bool onlySignalsCount =
+        options_.headless.on && options_.scriptedPad && options_.scriptedEscape;
+    if (!onlySignalsCount || ++scriptedPumps_ % kScriptedHeadlessPumpEvery == 0) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) Handle(event);
+    }
+    if (parts_.modes) parts_.modes->Update();
+    if (parts_.windowLoss.Lost()) parts_.window.RequestClose();
+    if (options_.quitRequested && options_.quitRequested()) parts_.window.RequestClose();
+}
+
+void EventPump::Handle(const SDL_Event& event) {
+    parts_.window.OnEvent(event);
+    parts_.windowLoss.OnEvent(event);
+    parts_.input.OnEvent(event);
+    if (!parts_.modes) return;
+    if (parts_.modes->OnEvent(event)) redraw_ = true;
+    HandleWindowKey(event);
+}
+
+void EventPump::HandleWindowKey(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat != 0) return;
+    const SDL_Scancode code = event.key.keysym.scancode;
+    const bool altEnter = (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) &&
+                          (event.key.keysym.mod & KMOD_ALT) != 0;
+    const KeyBindings& bindings = parts_.input.Bindings();
+    if (altEnter || bindings.Matches(KeyAction::kFullscreen, code)) {
+        parts_.modes->ToggleFullscreen();
+        redraw_ = true;
+    } else if (bindings.Matches(KeyAction::kPause, code)) {
+        parts_.window.TogglePause();
+    }
+}
+
+// No iteration runs while paused: show the last frame dimmed and wait for
+// the pause key, the focus, or a request to quit (Escape included).
+void EventPump::WhilePaused() {
+    WindowState& window = parts_.window;
+    parts_.audio.Pause(true);
+    redraw_ = true;
+    while (!window.Closed() && window.Paused()) {
+        if (redraw_ && parts_.presenter) parts_.presenter->Present(true);
+        redraw_ = false;
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, kPausedWaitMs) != 0) Handle(event);
+        Pump();
+        if (parts_.input.EscapeHeld()) window.RequestClose();
+    }
+    parts_.audio.Pause(false);
+}
