@@ -1,10 +1,5 @@
 #include "app/settings_file.h"
 
-// Debian builds the library with ICU conversions; the header must match it.
-// On Windows the header converts with the system's own functions.
-#ifndef _WIN32
-#define SI_CONVERT_ICU
-#endif
 #include <SimpleIni.h>
 #include <fcntl.h>
 #include <sys/stat.h>
