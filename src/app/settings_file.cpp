@@ -1,14 +1,6 @@
 #include "app/settings_file.h"
 
 #include <SimpleIni.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#ifdef _WIN32
-#include <io.h>
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -21,6 +13,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "kit/sys/atomic_file.h"
 #include "kit/sys/user_folders.h"
 #include "kit/sys/utf8_path.h"
 
@@ -218,77 +211,6 @@ const char* WindowComment(const std::string& key) {
     if (key == "width") return "; the window's size, as last left (it wins over scale)";
     return nullptr;
 }
-
-// Writes text to a new file beside target, flushed to the disk, then renames
-// it over target: a crash leaves the old file or the new one, never half.
-// On failure, cause is the errno.
-#ifdef _WIN32
-bool WriteThenRename(const fs::path& folder, const fs::path& target, const std::string& text,
-                     int& cause) {
-    static int counter = 0;
-    fs::path temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = folder / target.filename();
-        std::string suffix(".");
-        suffix.append(std::to_string(_getpid())).append("-").append(std::to_string(++counter));
-        temporary += suffix;
-        fd = _wopen(temporary.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
-                    _S_IREAD | _S_IWRITE);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        cause = errno;
-        return false;
-    }
-    const bool written = _write(fd, text.data(), static_cast<unsigned>(text.size())) ==
-                             static_cast<int>(text.size()) &&
-                         _commit(fd) == 0;
-    cause = errno;
-    const bool closed = _close(fd) == 0;
-    std::error_code ec;
-    if (written && closed) {
-        fs::rename(temporary, target, ec);  // MoveFileEx, replacing the old file
-        if (!ec) return true;
-        cause = ec.default_error_condition().value();
-    }
-    fs::remove(temporary, ec);
-    return false;
-}
-#else
-bool WriteThenRename(const fs::path& folder, const fs::path& target, const std::string& text,
-                     int& cause) {
-    std::string temporary = (folder / target.filename()).string();
-    temporary.append(".XXXXXX");
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        cause = errno;
-        return false;
-    }
-    struct stat old {};
-    fchmod(fd, ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-    const char* data = text.data();
-    std::size_t left = text.size();
-    bool ok = true;
-    while (ok && left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0 && errno == EINTR) continue;
-        ok = written > 0;
-        if (ok) {
-            data += written;
-            left -= static_cast<std::size_t>(written);
-        }
-    }
-    // Flushed before the rename, so a crash leaves the old file or the new one.
-    ok = ok && ::fsync(fd) == 0;
-    const int error = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temporary.c_str(), target.c_str()) == 0) return true;
-    cause = ok ? errno : error;
-    ::unlink(temporary.c_str());
-    return false;
-}
-#endif
 
 }  // namespace
 
@@ -505,18 +427,16 @@ void SettingsFile::Save() {
 
 bool SettingsFile::WriteAtomically(const std::string& text) {
     std::error_code ec;
-    fs::path target = Utf8Path(path_);
-    // A settings file kept elsewhere through a link stays where it is.
-    if (fs::is_symlink(target, ec)) target = fs::weakly_canonical(target, ec);
-    fs::path folder = target.parent_path();
+    fs::path folder = Utf8Path(path_).parent_path();
     if (folder.empty()) folder = ".";
     fs::create_directories(folder, ec);
     if (ec) {
         WarnOnce("cannot create the folder " + Utf8String(folder) + ": " + ec.message());
         return false;
     }
-    int cause = 0;
-    if (WriteThenRename(folder, target, text, cause)) return true;
-    WarnOnce(std::string("cannot write the settings: ") + std::strerror(cause));
+    // Through a link, the file the link names is replaced and the link stays.
+    std::string reason;
+    if (WriteFileAtomically(path_, text, reason)) return true;
+    WarnOnce("cannot write the settings: " + reason);
     return false;
 }
