@@ -43,14 +43,13 @@ void Explosions::Load() {
 
 void Explosions::Spawn(int type, float x, float y) {
     const ExplosionType& t = kTypes.at(static_cast<std::size_t>(type));
-    Actor explosion;
-    explosion.x = x;
-    explosion.y = y;
-    explosion.images = &explosionImages;
-    explosion.life = t.frames;
-    explosion.width = t.size;
-    explosion.height = t.size;
-    explosion.timer = type;
+    const Actor explosion{.x = x,
+                          .y = y,
+                          .images = &explosionImages,
+                          .life = t.frames,
+                          .width = t.size,
+                          .height = t.size,
+                          .timer = type};
     PlaySound(t.sound);
     explosionList.Append(explosion);
 }

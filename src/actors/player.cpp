@@ -44,18 +44,16 @@ constexpr ShotShape kGrowingShot = {16, -8, 16, 12, 12, 8};
 
 Actor MakeShot(const Actor& hero, const ShotShape& shape, const ImageSetArray& images,
                const BaseMover& mover) {
-    Actor shot;
-    shot.x = static_cast<float>(static_cast<double>(hero.x) + shape.dx);
-    shot.y = static_cast<float>(static_cast<double>(hero.y) + shape.dy);
-    shot.images = &images;
-    shot.life = 1;
-    shot.width = shape.width;
-    shot.height = shape.height;
-    shot.hitWidth = shape.hitWidth;
-    shot.hitHeight = shape.hitHeight;
-    shot.kind = 1;  // gone at its first contact
-    shot.mover = &mover;
-    return shot;
+    return Actor{.x = static_cast<float>(static_cast<double>(hero.x) + shape.dx),
+                 .y = static_cast<float>(static_cast<double>(hero.y) + shape.dy),
+                 .images = &images,
+                 .life = 1,
+                 .width = shape.width,
+                 .height = shape.height,
+                 .hitWidth = shape.hitWidth,
+                 .hitHeight = shape.hitHeight,
+                 .kind = 1,  // gone at its first contact
+                 .mover = &mover};
 }
 
 float Step(float position, double delta) {
@@ -77,17 +75,15 @@ void Player::Load() {
 
 void Player::Reset() {
     heroList.Clear();
-    Actor hero;
-    hero.x = 0;
-    hero.y = 200;
-    hero.images = &heroImages;
-    hero.life = 5;
-    hero.width = 48;
-    hero.height = 32;
-    hero.hitWidth = 20;
-    hero.hitHeight = 20;
-    hero.kind = 2;  // loses one life per contact
-    heroList.Append(hero);
+    heroList.Append(Actor{.x = 0,
+                          .y = 200,
+                          .images = &heroImages,
+                          .life = 5,
+                          .width = 48,
+                          .height = 32,
+                          .hitWidth = 20,
+                          .hitHeight = 20,
+                          .kind = 2});  // loses one life per contact
     shotCooldown = 0;
 }
 

@@ -26,6 +26,10 @@ struct Settings {
     std::vector<std::pair<std::string, std::vector<std::string>>> keys;
 };
 
+// The text a missing settings file is created with: every setting of the
+// table at its value in `values`, commented.
+std::string FreshSettingsText(const Settings& values = {});
+
 // $XDG_CONFIG_HOME/trishot/settings.ini, or ~/.config/trishot/settings.ini;
 // "" when neither variable gives a folder.
 std::string DefaultSettingsPath();

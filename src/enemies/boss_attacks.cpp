@@ -18,19 +18,17 @@ int Tenths(double pixelsPerFrame) {
 constexpr double kQuarterTurn = 1.57;
 
 Actor PlainBullet(const BossController& boss, float x, float y, const BaseMover* mover) {
-    Actor bullet;
-    bullet.x = x;
-    bullet.y = y;
-    bullet.images = &boss.bulletImages;
-    bullet.life = 1;
-    bullet.width = 32;
-    bullet.height = 32;
-    bullet.hitWidth = 20;
-    bullet.hitHeight = 20;
-    bullet.kind = 3;  // hurts the player, cannot be shot down
-    bullet.vx = Tenths(-static_cast<double>(SpeedTable[8]));
-    bullet.mover = mover;
-    return bullet;
+    return Actor{.x = x,
+                 .y = y,
+                 .images = &boss.bulletImages,
+                 .life = 1,
+                 .width = 32,
+                 .height = 32,
+                 .hitWidth = 20,
+                 .hitHeight = 20,
+                 .kind = 3,  // hurts the player, cannot be shot down
+                 .vx = Tenths(-static_cast<double>(SpeedTable[8])),
+                 .mover = mover};
 }
 
 }  // namespace
@@ -53,24 +51,23 @@ float SpeedOf(ScaledSpeed speed) {
 
 void SpawnSpecialBullet(BossController& boss, const ImageSetArray& images, float x, float y,
                         int timer, float hSpeed, float vSpeed, const BaseMover& mover) {
-    Actor bullet;
-    bullet.x = x;
-    bullet.y = y;
-    bullet.images = &images;
-    bullet.life = 1;
-    bullet.width = 32;
-    bullet.height = 32;
-    bullet.hitWidth = 24;
-    bullet.hitHeight = 24;
-    bullet.kind = 1;  // destroyed by any contact, scores when shot
-    bullet.timer = timer;
-    bullet.vx = Tenths(hSpeed);
-    bullet.vy = Tenths(vSpeed);
-    bullet.angle = static_cast<int>(
-        (std::atan2(static_cast<double>(vSpeed), static_cast<double>(hSpeed)) + kQuarterTurn) *
-        1000);
-    bullet.mover = &mover;
-    boss.bossActors.Append(bullet);
+    boss.bossActors.Append(Actor{
+        .x = x,
+        .y = y,
+        .images = &images,
+        .life = 1,
+        .width = 32,
+        .height = 32,
+        .hitWidth = 24,
+        .hitHeight = 24,
+        .kind = 1,  // destroyed by any contact, scores when shot
+        .timer = timer,
+        .vx = Tenths(hSpeed),
+        .vy = Tenths(vSpeed),
+        .angle = static_cast<int>(
+            (std::atan2(static_cast<double>(vSpeed), static_cast<double>(hSpeed)) + kQuarterTurn) *
+            1000),
+        .mover = &mover});
 }
 
 void ReleaseSpecialAttack(BossController& boss, std::span<const SpecialShot> shots, float originX,

@@ -88,16 +88,14 @@ void ZakoArmy::Update(float playerX, float playerY) {
 }
 
 void ZakoArmy::SpawnZako(const ImageSetArray& images, int y) {
-    Actor zako;
-    zako.x = 620;
-    zako.y = static_cast<float>(y);
-    zako.images = &images;
-    zako.life = 1;
-    zako.width = 32;
-    zako.height = 32;
-    zako.hitWidth = 24;
-    zako.hitHeight = 24;
-    zako.kind = 1;  // destroyed by any contact, scores when shot
-    zako.mover = &TheMover<zakowideMover>;
-    actors.Append(zako);
+    actors.Append(Actor{.x = 620,
+                        .y = static_cast<float>(y),
+                        .images = &images,
+                        .life = 1,
+                        .width = 32,
+                        .height = 32,
+                        .hitWidth = 24,
+                        .hitHeight = 24,
+                        .kind = 1,  // destroyed by any contact, scores when shot
+                        .mover = &TheMover<zakowideMover>});
 }

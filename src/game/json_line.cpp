@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "game/state_dump.h"
 
@@ -33,10 +34,12 @@ std::size_t FormatFloat(float value, char* buffer) {
         std::memcpy(buffer, slot.text, slot.length);
         return slot.length;
     }
-    // The very routine dump() formats its doubles with, so a line reads the
-    // same as the tree it replaces, byte for byte.
-    char* end = nlohmann::detail::to_chars(buffer, buffer + 64, FloatForJson(value));
-    const auto length = static_cast<std::size_t>(end - buffer);
+    // dump() itself, so a line reads the same as the tree it replaces, byte for
+    // byte. A json typed with float numbers would format the float directly, but
+    // its shortest forms differ from these in about one value in eight.
+    const std::string text = nlohmann::json(FloatForJson(value)).dump();
+    const std::size_t length = std::min(text.size(), std::size_t{64});
+    std::memcpy(buffer, text.data(), length);
     if (length <= sizeof slot.text) {  // always, for a float
         slot.bits = bits;
         slot.length = static_cast<std::uint8_t>(length);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -137,6 +139,59 @@ TEST(JsonLine, WritesWhatDumpWritesForEachKindOfValue) {
         out,
         R"({"a":[-7,4294967295,true,false,null,0.96,640.0,-0.0,1e-08,null,null,{},[]],"b":null})");
     EXPECT_EQ(nlohmann::json::parse(out).dump(), out);
+}
+
+float FromBits(std::uint32_t bits) {
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// Every dump ever written holds these forms; they are pinned, not recomputed,
+// so a new way of formatting cannot drift from them unseen. Some are longer
+// than the float's shortest form, and stay so.
+TEST(JsonLine, WritesAwkwardFloatsAsDumpsAlwaysHave) {
+    const struct {
+        float value;
+        const char* text;
+    } kCases[] = {
+        {0.1f, "0.1"},
+        {0.3f, "0.3"},
+        {0.96f, "0.96"},
+        {1.0f / 3.0f, "0.33333334"},
+        {-123.456f, "-123.456"},
+        {1e-4f, "0.0001"},
+        {1e-5f, "1e-05"},
+        {1e-7f, "1e-07"},
+        {1e-8f, "1e-08"},
+        {0.0013823482f, "0.0013823481999999999"},
+        {0.011117944f, "0.011117944"},
+        {3.4e38f, "3.4e+38"},
+        {std::numeric_limits<float>::max(), "3.4028235e+38"},
+        {std::numeric_limits<float>::min(), "1.1754944e-38"},
+        {std::numeric_limits<float>::denorm_min(), "1e-45"},
+        {1e-40f, "1e-40"},
+        {FromBits(0x000470d5), "4.0781799999999996e-40"},
+        {0.0f, "0.0"},
+        {-0.0f, "-0.0"},
+        {1.0f, "1.0"},
+        {-3.0f, "-3.0"},
+        {2.5f, "2.5"},
+        {640.0f, "640.0"},
+        {16777216.0f, "16777216.0"},
+        {123456789.0f, "123456792.0"},
+        {1e21f, "1e+21"},
+        {1e22f, "1e+22"},
+    };
+    for (const auto& c : kCases) {
+        // Twice: the second comes from the cache of recent values.
+        for (int pass = 0; pass < 2; ++pass) {
+            std::string out;
+            JsonLine j(out);
+            j.Float(c.value);
+            EXPECT_EQ(out, c.text) << "pass " << pass;
+        }
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "kit/journal/byte_codec.h"
+#include "kit/sys/atomic_file.h"
 #include "kit/sys/utf8_path.h"
 
 namespace {
@@ -282,30 +283,6 @@ DecodedReplay LoadReplay(const std::string& path, const std::string& gameVersion
 
 bool SaveReplay(const std::string& path, const Journal& journal, std::string& error) {
     const std::vector<std::uint8_t> bytes = EncodeReplay(journal);
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(Utf8Path(temporary), std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = std::strerror(errno);
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            error = std::strerror(errno);
-            out.close();
-            std::filesystem::remove(Utf8Path(temporary));
-            return false;
-        }
-    }
-    // std::filesystem::rename replaces an existing file on Windows too.
-    std::error_code failure;
-    std::filesystem::rename(Utf8Path(temporary), Utf8Path(path), failure);
-    if (failure) {
-        error = failure.message();
-        std::filesystem::remove(Utf8Path(temporary), failure);
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }

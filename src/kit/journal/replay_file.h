@@ -44,6 +44,6 @@ DecodedReplay DecodeReplay(const std::vector<std::uint8_t>& bytes);
 // Reads and decodes a file, and refuses one made by another game version.
 DecodedReplay LoadReplay(const std::string& path, const std::string& gameVersion);
 
-// Writes the file whole (through a temporary file renamed into place, so a
-// reader never sees half of it); false with the reason on failure.
+// Writes the file whole (see WriteFileAtomically: a reader never sees half of
+// it); false with the reason on failure.
 bool SaveReplay(const std::string& path, const Journal& journal, std::string& error);

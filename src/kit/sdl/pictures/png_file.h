@@ -6,8 +6,7 @@
 
 #include <string>
 
-// Encodes `surface` as a PNG and writes it to `path`. A regular file is written
-// beside its place and renamed over it only when complete; anything else (a
-// pipe, a device) is written directly and every write and the close are
-// checked. false with the reason in `error`.
+// Encodes `surface` as a PNG in memory and writes it to `path` whole (see
+// WriteFileAtomically: a pipe or a device is written in place). false with the
+// reason in `error`.
 bool SavePngFile(SDL_Surface* surface, const std::string& path, std::string& error);

@@ -1,9 +1,8 @@
 #include "kit/sdl/video/presenter.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 
+#include "kit/sdl/pictures/png_file.h"
 #include "kit/sdl/text/font_files.h"
 #include "kit/sdl/text/fonts.h"
 #include "kit/sdl/video/video.h"
@@ -139,10 +138,8 @@ bool Presenter::SaveOutputPng(const std::string& path, std::string& error) {
     } else if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels,
                                     shot->pitch) != 0) {
         error = std::string("cannot read the output: ") + SDL_GetError();
-    } else if (IMG_SavePNG(shot, path.c_str()) != 0) {
-        error = std::string("cannot write ") + path + ": " + IMG_GetError();
     } else {
-        ok = true;
+        ok = SavePngFile(shot, path, error);
     }
     if (shot != nullptr) SDL_FreeSurface(shot);
     SDL_SetRenderTarget(renderer_, canvas_);

@@ -1,0 +1,17 @@
+#include "kit/sys/atomic_file.h"
+
+std::filesystem::path FileBehindLinks(const std::filesystem::path& path, std::error_code& ec) {
+    namespace fs = std::filesystem;
+    fs::path file = path;
+    // As many links as the system itself follows before it calls it a loop.
+    for (int hop = 0; hop < 40; ++hop) {
+        const fs::file_status status = fs::symlink_status(file, ec);
+        if (!fs::exists(status)) ec.clear();  // not there yet: written as it is named
+        if (ec || !fs::is_symlink(status)) return file;
+        const fs::path next = fs::read_symlink(file, ec);
+        if (ec) return file;
+        file = next.is_absolute() ? next : file.parent_path() / next;
+    }
+    ec = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    return file;
+}

@@ -1,0 +1,152 @@
+// The one writer of whole files: the new bytes or the old file, never a part,
+// and never a temporary file left behind, whatever fails.
+#include "kit/sys/atomic_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdlib>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Write(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> Names(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class AtomicFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::path(::testing::TempDir()) /
+               ("atomic-file-" + std::to_string(std::random_device()()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string At(const std::string& name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+};
+
+TEST_F(AtomicFile, CreatesAndReplacesAFileWithNothingLeftBeside) {
+    const std::string big(3 << 20, 'x');  // more than one write may take
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(At("a.bin"), "first", error)) << error;
+    EXPECT_EQ(Read(At("a.bin")), "first");
+    ASSERT_TRUE(WriteFileAtomically(At("a.bin"), big, error)) << error;
+    EXPECT_EQ(Read(At("a.bin")), big);
+    ASSERT_TRUE(WriteFileAtomically(At("a.bin"), "", error)) << error;
+    EXPECT_EQ(Read(At("a.bin")), "");
+    EXPECT_EQ(Names(dir_), std::vector<std::string>{"a.bin"});
+}
+
+#ifndef _WIN32
+TEST_F(AtomicFile, ANewFileKeepsTheOldOnesPermissions) {
+    Write(At("a.ini"), "old");
+    fs::permissions(At("a.ini"), fs::perms::owner_read | fs::perms::owner_write);
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(At("a.ini"), "new", error)) << error;
+    EXPECT_EQ(fs::status(At("a.ini")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Each way to fail, from the first step to the last: the old file stays as it
+// was and no temporary file is left.
+TEST_F(AtomicFile, AFailureLeavesTheOldFileAndNoTemporaryFile) {
+    Write(At("kept.bin"), "old");
+    fs::create_directories(At("folder"));
+    Write(At("folder/inside"), "");
+    std::string error;
+
+    // The temporary file cannot be created.
+    EXPECT_FALSE(WriteFileAtomically(At("none/kept.bin"), "new", error));
+    EXPECT_EQ(error, "No such file or directory");
+
+    // A write fails halfway: the file size limit stands in for a full disk.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    auto* before = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = WriteFileAtomically(At("kept.bin"), std::string(65536, 'n'), error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, before);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, "File too large");
+    EXPECT_EQ(Read(At("kept.bin")), "old");
+
+    // The rename fails: a folder cannot be replaced by a file.
+    EXPECT_FALSE(WriteFileAtomically(At("folder"), "new", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(fs::is_directory(At("folder")));
+
+    EXPECT_EQ(Names(dir_), (std::vector<std::string>{"folder", "kept.bin"}));
+    EXPECT_EQ(Names(At("folder")), std::vector<std::string>{"inside"});
+}
+
+TEST_F(AtomicFile, ThroughALinkTheLinkStaysAndTheFileItNamesIsReplaced) {
+    fs::create_directories(At("kept"));
+    fs::create_directories(At("seen"));
+    Write(At("kept/real.ini"), "old");
+    fs::create_symlink("../kept/real.ini", At("seen/settings.ini"));
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(At("seen/settings.ini"), "new", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(At("seen/settings.ini")));
+    EXPECT_EQ(fs::read_symlink(At("seen/settings.ini")), "../kept/real.ini");
+    EXPECT_EQ(Read(At("kept/real.ini")), "new");
+    EXPECT_EQ(Names(At("kept")), std::vector<std::string>{"real.ini"});
+    EXPECT_EQ(Names(At("seen")), std::vector<std::string>{"settings.ini"});
+
+    // A link to a file not there yet: the file is created where it points.
+    fs::create_symlink("../kept/later.ini", At("seen/later.ini"));
+    ASSERT_TRUE(WriteFileAtomically(At("seen/later.ini"), "made", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(At("seen/later.ini")));
+    EXPECT_EQ(Read(At("kept/later.ini")), "made");
+}
+
+// A device cannot be renamed over (and must never be replaced by a file): it is
+// written in place, and its failure is reported.
+TEST_F(AtomicFile, ADeviceIsWrittenInPlace) {
+    std::string error;
+    EXPECT_TRUE(WriteFileAtomically("/dev/null", "bytes", error)) << error;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_FALSE(WriteFileAtomically("/dev/full", "bytes", error));
+    EXPECT_EQ(error, "No space left on device");
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+#endif
+
+}  // namespace
