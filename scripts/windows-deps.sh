@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries the Windows x64 build links (SDL2, SDL2_image,
-# SDL2_mixer, freetype, SDL2_ttf, mpg123, zlib, LAME, GoogleTest) from
+# freetype, SDL2_ttf, mpg123, zlib, LAME, GoogleTest) from
 # Debian's source packages with the mingw-w64 compilers, into a cache folder
 # outside the repository named after their versions and this recipe. A folder
 # that is already complete is reused; a missing one is built; a half-built one
@@ -50,7 +50,7 @@ ensure_deb_src() {
 ensure_deb_src
 
 # The source package versions apt-get source would fetch.
-sources=(libsdl2 libsdl2-image libsdl2-mixer freetype libsdl2-ttf mpg123 zlib lame)
+sources=(libsdl2 libsdl2-image freetype libsdl2-ttf mpg123 zlib lame)
 declare -A version
 for p in "${sources[@]}"; do
   dsc=$(apt-get source --print-uris -qq "$p" | grep -oE "[^/' ]+\.dsc" | head -1)
@@ -64,7 +64,7 @@ done
 version[googletest]=$(dpkg-query -W -f='${Version}' libgtest-dev)
 compiler=$($triple-gcc-posix -dumpversion)
 recipe=$(cat "$0" "$toolchain" | sha256sum | cut -c1-10)
-key="sdl2-${version[libsdl2]}_image-${version[libsdl2-image]}_mixer-${version[libsdl2-mixer]}"
+key="sdl2-${version[libsdl2]}_image-${version[libsdl2-image]}"
 key+="_ft-${version[freetype]}_ttf-${version[libsdl2-ttf]}_mpg123-${version[mpg123]}"
 key+="_zlib-${version[zlib]}_lame-${version[lame]}"
 key+="_gtest-${version[googletest]}_gcc-${compiler}_${recipe}"
@@ -176,12 +176,6 @@ build "SDL2_image" cmake_build "$(srcdir libsdl2-image)" -DBUILD_SHARED_LIBS=ON 
   -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JPG=OFF \
   -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_PNG=ON \
   -DSDL2IMAGE_BMP=ON
-
-# WAV, and MP3 through the bundled dr_mp3.
-build "SDL2_mixer" cmake_build "$(srcdir libsdl2-mixer)" -DBUILD_SHARED_LIBS=ON \
-  -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF \
-  -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
-  -DSDL2MIXER_WAVE=ON -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF
 
 # Static and alone: no zlib, PNG, bzip2, brotli or HarfBuzz inside fonts.
 build "freetype" cmake_build "$(srcdir freetype)" -DBUILD_SHARED_LIBS=OFF \
