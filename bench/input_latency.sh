@@ -6,20 +6,16 @@
 #   bench/input_latency.sh [BUILD_DIR] [PRESSES]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/window_common.sh"
-need Xvfb xdotool xdpyinfo stdbuf cc
 bin=$(realpath "${1:-build}")/trishot
 presses=${2:-60}
-tool=/tmp/trishot-input-latency-$(id -u)
-cc -O2 -o "$tool" "$here/tools/input_latency.c" -lX11 -lXtst
-display=$(free_display)
-start_xvfb "$display"
-export DISPLAY=$display
-widfile=$(mktemp)
+. "$here/window_common.sh"
+need stdbuf
+tool=$(build_tool input_latency -lX11 -lXtst)
+widfile="$work/window"
+: >"$widfile"
 # Line-buffered, so each frame's line leaves the moment it is written.
 SDL_AUDIODRIVER=dummy stdbuf -oL "$bin" --dump - | "$tool" "$widfile" "$presses" | tail -1 &
 reader=$!
 wid=$(xdotool search --sync --classname trishot | head -1)
 echo "$wid" >"$widfile"
 wait "$reader" || true
-rm -f "$widfile"

@@ -4,19 +4,16 @@
 #   bench/speed_calibration.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/window_common.sh"
-need Xvfb xdpyinfo python3
 bin=$(realpath "${1:-build}")/trishot
 runs=${2:-10}
-display=$(free_display)
-start_xvfb "$display"
-dump=$(mktemp)
+. "$here/window_common.sh"
+need python3
+dump="$work/dump.json"
 values=()
 for _ in $(seq "$runs"); do
-  DISPLAY=$display SDL_AUDIODRIVER=dummy "$bin" --frames 1 --dump "$dump" >/dev/null
+  SDL_AUDIODRIVER=dummy "$bin" --frames 1 --dump "$dump" >/dev/null
   values+=("$(python3 -c 'import json,sys; print(json.loads(open(sys.argv[1]).readline())["speed"][1])' "$dump")")
 done
-rm -f "$dump"
 printf '%s\n' "${values[@]}" | python3 -c '
 import sys
 v = [float(x) for x in sys.stdin]

@@ -1,12 +1,17 @@
-# Shared by the window benchmarks (sourced): a private Xvfb on a free display,
-# and the key presses that take the game from the title into stage 1.
+# Shared by the window benchmarks (sourced): a private Xvfb on a free display
+# through the tests' own helper (tests/e2e/xvfb_session.sh), a work folder of
+# their own, the bench's tools built into it, and the key presses that take the
+# game from the title into stage 1.
+#   need TOOL...        exits 2 naming the packages when a tool is missing
+#   build_tool NAME LIBS...  compiles bench/tools/NAME.c into the work folder,
+#                       prints its path
+# window_common.sh itself needs $here (the bench folder) and sets $work.
 
 # Into stage 1 and firing, through XTest: Z leaves the title, C the prologue;
 # repeated, since the window maps before the media are loaded. Then Z held.
+# Run by window_sampler with $WID set.
 tap='sleep 0.15; xdotool keydown K; sleep 0.1; xdotool keyup K'
 play_hook="xdotool windowfocus \$WID; for i in 1 2 3 4 5 6 7 8; do ${tap//K/z}; ${tap//K/c}; done; xdotool keydown z"
-
-measure=/work/shared/tools/measure.sh
 
 need() {
   local tool
@@ -17,31 +22,19 @@ need() {
     }
   done
 }
+need Xvfb xdotool cc
 
-# First display from :190 with no X server.
-free_display() {
-  local n
-  for n in $(seq 190 199); do
-    [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || { echo ":$n"; return; }
-  done
-  echo "no free X display in :190-:199" >&2
-  exit 2
+build_tool() {
+  local name=$1
+  shift
+  cc -O2 -Wall -Wextra -o "$work/$name" "$here/tools/$name.c" "$@" || {
+    echo "cannot build $name (apt-get install libx11-dev libxdamage-dev libxfixes-dev libxtst-dev)" >&2
+    exit 2
+  }
+  echo "$work/$name"
 }
 
-xvfb_pid=""
-start_xvfb() {
-  Xvfb "$1" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  local _
-  for _ in $(seq 100); do xdpyinfo -display "$1" >/dev/null 2>&1 && return; sleep 0.05; done
-  echo "Xvfb on $1 did not start" >&2
-  exit 2
-}
-stop_xvfb() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null; xvfb_pid=""; }
-trap stop_xvfb EXIT
-
-# A lock folder of our own: a game already running elsewhere (a player, a test)
-# must not stop the benchmark, nor the benchmark it.
-XDG_RUNTIME_DIR=$(mktemp -d)
-export XDG_RUNTIME_DIR
-trap 'stop_xvfb; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+work=$(mktemp -d)
+xvfb_screen=1024x768x24
+. "$here/../tests/e2e/xvfb_session.sh"
+trap 'cleanup; rm -rf "$work"' EXIT

@@ -8,8 +8,8 @@
 //   ./build/bench/trishot_whole_game_bench
 // To profile the loop alone, start perf with events off and name its control
 // fifo in PERF_CTL_FIFO:
-//   mkfifo /tmp/ctl; export PERF_CTL_FIFO=/tmp/ctl
-//   perf record -D -1 --control fifo:/tmp/ctl ./build/bench/trishot_whole_game_bench
+//   ctl=$(mktemp -u); mkfifo "$ctl"; export PERF_CTL_FIFO=$ctl
+//   perf record -D -1 --control fifo:"$ctl" ./build/bench/trishot_whole_game_bench
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>

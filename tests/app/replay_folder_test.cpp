@@ -99,12 +99,12 @@ TEST(ReplayFolderPlace, FollowsXdgDataHomeThenHome) {
     const char* savedHome = std::getenv("HOME");
     const std::string data = savedData ? savedData : "", home = savedHome ? savedHome : "";
     setenv("XDG_DATA_HOME", "/data", 1);
-    setenv("HOME", "/home/p", 1);
+    setenv("HOME", "/players/p", 1);
     EXPECT_EQ(DefaultReplayFolder(), "/data/trishot/replays");
     setenv("XDG_DATA_HOME", "relative", 1);  // not absolute: ignored, as XDG says
-    EXPECT_EQ(DefaultReplayFolder(), "/home/p/.local/share/trishot/replays");
+    EXPECT_EQ(DefaultReplayFolder(), "/players/p/.local/share/trishot/replays");
     unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(DefaultReplayFolder(), "/home/p/.local/share/trishot/replays");
+    EXPECT_EQ(DefaultReplayFolder(), "/players/p/.local/share/trishot/replays");
     unsetenv("HOME");
     EXPECT_EQ(DefaultReplayFolder(), "");
     if (savedData) setenv("XDG_DATA_HOME", data.c_str(), 1);

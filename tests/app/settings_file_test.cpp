@@ -355,12 +355,12 @@ TEST(SettingsPath, XdgConfigHomeThenHomeDotConfig) {
     const std::string xdg = savedXdg ? savedXdg : "";
     const std::string home = savedHome ? savedHome : "";
     setenv("XDG_CONFIG_HOME", "/cfg", 1);
-    setenv("HOME", "/home/p", 1);
+    setenv("HOME", "/players/p", 1);
     EXPECT_EQ(DefaultSettingsPath(), "/cfg/trishot/settings.ini");
     setenv("XDG_CONFIG_HOME", "relative", 1);  // relative paths are ignored
-    EXPECT_EQ(DefaultSettingsPath(), "/home/p/.config/trishot/settings.ini");
+    EXPECT_EQ(DefaultSettingsPath(), "/players/p/.config/trishot/settings.ini");
     unsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(DefaultSettingsPath(), "/home/p/.config/trishot/settings.ini");
+    EXPECT_EQ(DefaultSettingsPath(), "/players/p/.config/trishot/settings.ini");
     unsetenv("HOME");
     EXPECT_EQ(DefaultSettingsPath(), "");
     if (savedXdg) setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);

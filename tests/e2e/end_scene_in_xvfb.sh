@@ -22,63 +22,16 @@ script=$3
 state=$4
 action=$5
 close_window=$6
-for tool in Xvfb xdotool xmessage; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 77; }
-done
-
-xvfb_log="$work/xvfb.log"
-show_logs() {
-  echo "--- Xvfb said:" >&2
-  cat "$xvfb_log" >&2 2>/dev/null || true
-  echo "--- trishot said:" >&2
-  cat "$work/stderr.txt" >&2 2>/dev/null || true
-}
-# Xvfb picks a free display itself and names it on fd 3 once it accepts connections.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$work/display" >"$xvfb_log" 2>&1 &
-xvfb=$!
-game=""
+command -v xmessage >/dev/null || { echo "xmessage is not installed" >&2; exit 77; }
+source "$(dirname "$0")/xvfb_session.sh"
 other=""
-cleanup() {
-  [ -n "$game" ] && kill -9 "$game" 2>/dev/null || true
-  [ -n "$other" ] && kill "$other" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-}
-trap cleanup EXIT
-display=""
-for _ in $(seq 400); do
-  kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb ended at start-up" >&2; show_logs; exit 77; }
-  display=$(tr -dc 0-9 <"$work/display" 2>/dev/null) || true
-  [ -n "$display" ] && break
-  sleep 0.05
-done
-[ -n "$display" ] || { echo "Xvfb gave no display within 20 s" >&2; show_logs; exit 77; }
-export DISPLAY=":$display"
-xdotool getdisplaygeometry >/dev/null || { echo "display $DISPLAY does not answer" >&2; show_logs; exit 77; }
-unset SDL_VIDEODRIVER SDL_AUDIODRIVER
-export XDG_RUNTIME_DIR="$work/runtime"  # its own single-instance lock
-mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
-# As in play_in_xvfb.sh: window mode's system libraries (loaded and unloaded
-# by SDL: D-Bus, sound plug-ins) leak blocks whose stacks cannot be resolved,
-# now and then; the game's own code is leak-checked by the headless runs.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+trap '[ -n "$other" ] && kill "$other" 2>/dev/null; cleanup' EXIT
 
 # No --frames: only the action may end the game (timeout is the last resort).
 source=(--input "$script")
 case $script in *.tsreplay) source=(--replay "$script") ;; esac
-timeout -s KILL 600 "$trishot" "${source[@]}" --dump "$work/dump.json" \
-  2>"$work/stderr.txt" &
-game=$!
-
-window=""
-for _ in $(seq 400); do
-  kill -0 "$game" 2>/dev/null || { echo "trishot ended before its window appeared" >&2; show_logs; exit 1; }
-  window=$(xdotool search --onlyvisible --classname trishot 2>/dev/null | head -n 1) || true
-  if [ -n "$window" ] && timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null; then break; fi
-  window=""
-  sleep 0.05
-done
-[ -n "$window" ] || { echo "no trishot window appeared" >&2; show_logs; exit 1; }
-xdotool mousemove --window "$window" 320 240 2>/dev/null || true
+trishot_timeout=600 trishot_timeout_signal=KILL
+start_trishot "${source[@]}" --dump "$work/dump.json"
 
 # The scene is reached once the dump's last line shows it.
 fast=""

@@ -18,7 +18,7 @@ namespace {
 
 TEST(SessionBus, AddressesEscapeWhatDBusDoesNotLetStand) {
     EXPECT_EQ(UnixBusAddress("/run/user/1000/bus"), "unix:path=/run/user/1000/bus");
-    EXPECT_EQ(UnixBusAddress("/tmp/a b,c=d;e/bus"), "unix:path=/tmp/a%20b%2cc%3dd%3be/bus");
+    EXPECT_EQ(UnixBusAddress("/run/a b,c=d;e/bus"), "unix:path=/run/a%20b%2cc%3dd%3be/bus");
     EXPECT_EQ(UnixBusAddress("/x/\xE4\xB8\xBB"), "unix:path=/x/%e4%b8%bb");
 }
 
@@ -52,9 +52,9 @@ TEST_F(SessionBusEnvironment, AnAddressGivenIsKeptAndNoneBecomesTheUsersBusSocke
 #if !defined(__linux__)
     GTEST_SKIP() << "only Linux desktops have a session bus to find";
 #endif
-    SetEnv("DBUS_SESSION_BUS_ADDRESS", "unix:abstract=/tmp/given");
+    SetEnv("DBUS_SESSION_BUS_ADDRESS", "unix:abstract=/run/given");
     PreferTheUserBus();
-    EXPECT_EQ(Address(), "unix:abstract=/tmp/given");
+    EXPECT_EQ(Address(), "unix:abstract=/run/given");
 
     UnsetEnv("DBUS_SESSION_BUS_ADDRESS");
     SetEnv("XDG_RUNTIME_DIR", "/run/user/4242");
@@ -72,9 +72,9 @@ TEST_F(SessionBusEnvironment, AComposeFileChosenIsKeptAndNoneBecomesAnEmptyOne) 
 #if !defined(__linux__)
     GTEST_SKIP() << "only X11 desktops read a compose table";
 #endif
-    SetEnv("XCOMPOSEFILE", "/home/player/.XCompose");
+    SetEnv("XCOMPOSEFILE", "/players/p/.XCompose");
     LeaveTheComposeTableUnread();
-    EXPECT_STREQ(std::getenv("XCOMPOSEFILE"), "/home/player/.XCompose");
+    EXPECT_STREQ(std::getenv("XCOMPOSEFILE"), "/players/p/.XCompose");
     UnsetEnv("XCOMPOSEFILE");
     LeaveTheComposeTableUnread();
     EXPECT_STREQ(std::getenv("XCOMPOSEFILE"), "/dev/null");
