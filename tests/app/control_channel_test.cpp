@@ -47,6 +47,9 @@ TEST(ControlChannel, ABadLineEndsTheRunAndNamesTheLine) {
     };
     for (const Case& c :
          {Case{"z\n-\nfire\n", "line 3: unknown key 'fire'"},
+          // Blank lines are lines too (an iteration with no key held).
+          Case{"z\n\nfire\n", "line 3: unknown key 'fire'"},
+          Case{"\n \r\n\t\nquiet\n", "line 4: unknown key 'quiet'"},
           Case{"quit z\n", "line 1: unknown key 'quit'"}, Case{"- z\n", "line 1: unknown key '-'"},
           Case{"12 z\n", "line 1: unknown key '12'"}}) {
         std::istringstream in(c.text);

@@ -205,6 +205,56 @@ TEST_F(SettingsFileTest, AChangeSurvivesAReadBackAndNothingIsWrittenWhenNothingC
     EXPECT_EQ(Read(), edited);
 }
 
+#ifndef _WIN32
+// Dotfile managers keep settings.ini as a link into their own folder: a save
+// writes the new value through the link, and leaves no temporary file in
+// either folder.
+TEST_F(SettingsFileTest, ASettingsFileThatIsALinkStaysALinkAndItsTargetIsWritten) {
+    for (const bool relative : {false, true}) {
+        SCOPED_TRACE(relative ? "relative link" : "absolute link");
+        const fs::path kept = fs::path(dir_) / (relative ? "kept-relative" : "kept-absolute");
+        const fs::path config = fs::path(dir_) / (relative ? "config-relative" : "config-absolute");
+        fs::create_directories(kept);
+        fs::create_directories(config);
+        std::ofstream(kept / "trishot.ini") << "; mine\n[window]\nfullscreen = false\n";
+        const fs::path link = config / "settings.ini";
+        const fs::path target =
+            relative ? fs::path("..") / kept.filename() / "trishot.ini" : kept / "trishot.ini";
+        fs::create_symlink(target, link);
+        {
+            SettingsFile file(link.string(), warnings_);
+            file.Load();
+            KitWindowSettings before;
+            KitWindowSettings after = before;
+            after.width = 1000;
+            after.height = 900;
+            file.SetWindow(before, after);
+            file.Save();
+        }
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::read_symlink(link), target);
+        std::ifstream in(kept / "trishot.ini");
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str().rfind("; mine\n", 0), 0u) << text.str();
+        const Settings s = SettingsFile(link.string(), warnings_).Load();
+        EXPECT_EQ(s.width, 1000);
+        EXPECT_EQ(s.height, 900);
+        for (const fs::path& folder : {kept, config}) {
+            int files = 0;
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                ++files;
+                EXPECT_TRUE(entry.path().filename() == "trishot.ini" ||
+                            entry.path().filename() == "settings.ini")
+                    << entry.path();
+            }
+            EXPECT_EQ(files, 1) << folder;
+        }
+    }
+    EXPECT_EQ(warnings_.str(), "");
+}
+#endif
+
 TEST_F(SettingsFileTest, LinesTheLibraryWouldDropKeepTheFileAsItIs) {
     const std::string original = "[window\nfullscreen = true\n= 3\n";
     Write(original);

@@ -171,4 +171,15 @@ TEST_F(JournalKits, AFinalSummaryOrLengthThatDiffersIsADivergence) {
     }
 }
 
+// The game may read on after the playback parted from its replay (the rest of
+// the iteration): the reason reported is the first one.
+TEST(JournalPlayer, TheFirstDivergenceIsTheOneReported) {
+    RecordingKit other;
+    JournalPlayer player(other, Journal{});
+    EXPECT_EQ(player.GetPadInput(kPadKeyAndPad1), 0);
+    player.GetTimeMs();
+    ASSERT_TRUE(player.Diverged());
+    EXPECT_EQ(player.Diverged()->what, "the game read the pad more often than the replay holds");
+}
+
 }  // namespace

@@ -175,6 +175,27 @@ TEST(ReplayFile, ABodyLargerThanItsPackedBytesCanHoldIsRefusedBeforeUnpacking) {
     EXPECT_FALSE(DecodeReplay(good).error);
 }
 
+// A checkpoint is found by its iteration while playing back, so each one
+// comes strictly after the last: a repeated or earlier iteration is damage.
+TEST(ReplayFile, CheckpointsMustComeInRisingIterations) {
+    struct Case {
+        std::uint64_t first, second;
+        bool accepted;
+    };
+    for (const Case& c : {Case{600, 1200, true}, Case{0, 1, true}, Case{600, 600, false},
+                          Case{1200, 600, false}, Case{0, 0, false}}) {
+        Journal journal = Sample();
+        journal.checkpoints = {{c.first, {1, 2}}, {c.second, {3, 4}}};
+        const DecodedReplay decoded = DecodeReplay(EncodeReplay(journal));
+        EXPECT_EQ(!decoded.error, c.accepted) << c.first << ", " << c.second;
+        if (decoded.error) {
+            EXPECT_EQ(decoded.error->problem, ReplayProblem::kDamaged);
+            EXPECT_NE(decoded.error->message.find("out of order"), std::string::npos)
+                << decoded.error->message;
+        }
+    }
+}
+
 TEST(ReplayFile, LoadRefusesAMissingFileAndAnotherGameVersion) {
     const std::string dir = ::testing::TempDir() + "/replay_file_test";
     std::filesystem::create_directories(dir);

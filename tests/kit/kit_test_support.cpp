@@ -109,7 +109,10 @@ void WriteBmp(const std::string& path, int w, int h, const PixelFunction& pixel)
 
 void WriteWav(const std::string& path, int milliseconds) {
     constexpr int kRate = 22050;
-    const std::vector<std::int16_t> samples = Sine(milliseconds, kRate);
+    WriteWavSamples(path, kRate, Sine(milliseconds, kRate));
+}
+
+void WriteWavSamples(const std::string& path, int rate, const std::vector<std::int16_t>& samples) {
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::string out = "RIFF";
     PutLe(out, 36 + dataBytes, 4);
@@ -117,8 +120,8 @@ void WriteWav(const std::string& path, int milliseconds) {
     PutLe(out, 16, 4);
     PutLe(out, 1, 2);  // PCM
     PutLe(out, 1, 2);  // mono
-    PutLe(out, kRate, 4);
-    PutLe(out, kRate * 2, 4);
+    PutLe(out, static_cast<std::uint32_t>(rate), 4);
+    PutLe(out, static_cast<std::uint32_t>(rate) * 2, 4);
     PutLe(out, 2, 2);
     PutLe(out, 16, 2);
     out += "data";

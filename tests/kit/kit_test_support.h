@@ -42,6 +42,8 @@ void WritePng(const std::string& path, int w, int h, const PixelFunction& pixel)
 void WriteBmp(const std::string& path, int w, int h, const PixelFunction& pixel);
 // 16-bit mono PCM sine of the given length.
 void WriteWav(const std::string& path, int milliseconds);
+// 16-bit mono PCM of these samples at this rate.
+void WriteWavSamples(const std::string& path, int rate, const std::vector<std::int16_t>& samples);
 // A short MP3 encoded here with LAME.
 void WriteMp3(const std::string& path, int milliseconds);
 void WriteBytes(const std::string& path, const std::string& bytes);
