@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -54,6 +55,12 @@ void ApplySettings(const Options& options, const Settings& file, SdlKitOptions& 
 // The community controller mappings a player keeps beside the settings.
 std::string ControllerMappingsBeside(const std::string& settingsPath) {
     return (std::filesystem::path(settingsPath).parent_path() / "gamecontrollerdb.txt").string();
+}
+
+// The scenes where the player is in play: a device lost there pauses the game.
+bool IsStageState(int state) {
+    constexpr int kStages[] = {kStateStage1, kStateStage2, kStateStage3};
+    return std::find(std::begin(kStages), std::end(kStages), state) != std::end(kStages);
 }
 
 }  // namespace
@@ -146,10 +153,18 @@ int Play(const Options& options) {
     // A window that cannot open at the first flip ends the run as a kit that
     // cannot start: nothing has been played, shown or written yet.
     kitOptions.startFailed = [](const std::string& why) { std::exit(KitFailed(why)); };
+    // Only a run the player holds pauses for a lost controller or a sleep.
+    const ShootGame* playing = nullptr;
+    if (!options.headless && !script && !control && !replay.PlayingBack()) {
+        kitOptions.stagePlaying = [&playing] {
+            return playing != nullptr && IsStageState(playing->CurrentState());
+        };
+    }
     std::unique_ptr<SdlKit> kit = CreateSdlKit(kitOptions);
     InstallKit(&replay.Wrap(*kit));
 
     auto game = std::make_unique<ShootGame>();
+    playing = game.get();
     bool screenshotFailed = false;
     std::vector<bool> taken(options.screenshots.size(), false);
     game->beforeFlip = [&] {
@@ -178,6 +193,7 @@ int Play(const Options& options) {
     RunOutcome outcome = game->Outcome();
     std::string kitError = kit->LastError();
     const int replayStatus = outcome == RunOutcome::kFinished ? replay.Finish(*game) : 0;
+    playing = nullptr;
     game.reset();
     InstallKit(nullptr);
     kit.reset();

@@ -23,6 +23,7 @@
 #include "kit/sdl/text/fonts.h"
 #include "kit/sys/heap_tuning.h"
 #include "kit/sdl/pictures/images.h"
+#include "kit/sdl/input/fault_pause.h"
 #include "kit/sdl/input/input.h"
 #include "kit/sys/instance_lock.h"
 #include "kit/sdl/input/key_bindings.h"
@@ -84,7 +85,8 @@ class SdlKitImpl : public SdlKit {
         : options_(options),
           random_(options.seed ? *options.seed : ClockSeed()),
           gate_(options.headless ? options.frameWanted : nullptr),
-          fastForward_(options.tabFastForward && !options.headless) {}
+          fastForward_(options.tabFastForward && !options.headless),
+          faults_(options.headless ? nullptr : options.stagePlaying) {}
     ~SdlKitImpl() override { Shutdown(); }
 
     int ChangeWindowMode(int) override { return 0; }
@@ -108,7 +110,7 @@ class SdlKitImpl : public SdlKit {
         if (!initialized_ || !Ready()) return -1;
         Pump();
         if (options_.headless) return window_.Closed() ? -1 : 0;
-        if (window_.Paused() && !window_.Closed()) WhilePaused();
+        if ((window_.Paused() || faults_.Held()) && !window_.Closed()) WhilePaused();
         return window_.Closed() ? -1 : 0;
     }
 
@@ -146,6 +148,7 @@ class SdlKitImpl : public SdlKit {
                     video_->Present();
                 }
                 if (pacer_) pacer_->AfterPresent();
+                if (pacer_ && pacer_->TakeGap()) faults_.ClockGap();
             }
         }
         redraw_ = false;
@@ -523,7 +526,8 @@ class SdlKitImpl : public SdlKit {
     void WhilePaused() {
         audio_.Pause(true);
         redraw_ = true;
-        while (!window_.Closed() && window_.Paused()) {
+        while (!window_.Closed() && (window_.Paused() || faults_.Held())) {
+            if (presenter_ && presenter_->SetPauseNote(faults_.Note())) redraw_ = true;
             if (redraw_ && presenter_) presenter_->Present(true);
             redraw_ = false;
             SDL_Event event;
@@ -531,6 +535,7 @@ class SdlKitImpl : public SdlKit {
             Pump();
             if (input_.EscapeHeld()) window_.RequestClose();
         }
+        if (pacer_) pacer_->RestartSchedule();
         audio_.Pause(false);
     }
 
@@ -570,6 +575,8 @@ class SdlKitImpl : public SdlKit {
         window_.OnEvent(event);
         windowLoss_.OnEvent(event);
         input_.OnEvent(event);
+        audio_.OnEvent(event);
+        if (faults_.OnEvent(event)) return;
         if (!modes_) return;
         if (modes_->OnEvent(event)) redraw_ = true;
         if (event.type != SDL_KEYDOWN || event.key.repeat != 0) return;
@@ -593,6 +600,7 @@ class SdlKitImpl : public SdlKit {
             while (SDL_PollEvent(&event) != 0) Handle(event);
         }
         if (modes_) modes_->Update();
+        audio_.KeepDevice();
         if (windowLoss_.Lost()) window_.RequestClose();
         if (options_.quitRequested && options_.quitRequested()) window_.RequestClose();
     }
@@ -642,6 +650,7 @@ class SdlKitImpl : public SdlKit {
     DrawGate gate_;
     unsigned scriptedPumps_ = 0;
     FastForward fastForward_;
+    FaultPause faults_;
 };
 
 }  // namespace

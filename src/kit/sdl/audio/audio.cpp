@@ -45,7 +45,10 @@ bool AudioSystem::Open(bool forceDummy, std::string& error) {
             QuietAlsa quiet;
             opened = OpenDevice(kFrames, why);
         }
-        if (opened) return true;
+        if (opened) {
+            StartWatch(true);
+            return true;
+        }
         std::fprintf(stderr, "trishot: no sound device (%s); running without sound\n", why.c_str());
     }
     // The dummy driver plays into nothing in real time; sounds still load
@@ -57,10 +60,61 @@ bool AudioSystem::Open(bool forceDummy, std::string& error) {
         error = "cannot open even the dummy sound driver: " + error;
         return false;
     }
+    // A device that appears later is still taken (the game started before the headphones).
+    if (!forceDummy) StartWatch(false);
     return true;
 }
 
+void AudioSystem::StartWatch(bool playing) {
+    DeviceActions actions;
+    actions.nowMs =
+        watchClock_ ? watchClock_ : [] { return static_cast<double>(SDL_GetTicks64()); };
+    actions.open = [this](std::string& why) { return Reopen(why); };
+    actions.close = [this] { mixer_.CloseDevice(); };
+    actions.resume = [this](double missedMs) {
+        mixer_.CatchUp(missedMs);
+        mixer_.StartDevice();
+    };
+    actions.say = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    watch_.Start(std::move(actions), playing);
+}
+
+bool AudioSystem::Reopen(std::string& why) {
+    if (openGate_ && !openGate_(why)) return false;
+    if (!silent_) {
+        const QuietAlsa quiet;
+        return mixer_.OpenDevice(kFrames, why, false);
+    }
+    // On the stand-in: its driver gives way to the player's own for a try,
+    // and comes back when that finds no device.
+    mixer_.CloseDevice();
+    if (dummyHint_) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    dummyHint_ = false;
+    {
+        const QuietAlsa quiet;
+        if (SDL_AudioInit(nullptr) == 0 && mixer_.OpenDevice(kFrames, why, false)) {
+            silent_ = false;
+            return true;
+        }
+    }
+    if (why.empty()) why = SDL_GetError();
+    SDL_AudioInit("dummy");
+    std::string ignored;
+    mixer_.OpenDevice(kDummyFrames, ignored, true);
+    return false;
+}
+
+void AudioSystem::OnEvent(const SDL_Event& event) {
+    if (event.type == SDL_AUDIODEVICEREMOVED && event.adevice.iscapture == 0 &&
+        event.adevice.which == mixer_.DeviceId() && mixer_.DeviceId() != 0) {
+        watch_.DeviceRemoved();
+    } else if (event.type == SDL_AUDIODEVICEADDED && event.adevice.iscapture == 0) {
+        watch_.DeviceAdded();
+    }
+}
+
 void AudioSystem::Close() {
+    watch_.Stop();
     StopBackground();
     mixer_.Close();
     sounds_.clear();
@@ -224,4 +278,5 @@ void AudioSystem::SetVolumes(int music, int effects) {
 
 void AudioSystem::Pause(bool paused) {
     if (deviceOpen_) mixer_.SetPaused(paused);
+    watch_.SetPaused(paused);
 }
