@@ -203,7 +203,7 @@ TEST_F(KitAudioDevice, ADeviceThatFailsToReopenIsTriedAgainEveryTwoSeconds) {
     int tries = 0;
     audio.SetOpenGateForTests([&tries](std::string& why) {
         why = "busy";
-        return ++tries > 1;  // the first try fails
+        return ++tries != 2;  // the start opens; the first try after the loss fails
     });
     std::string error;
     testing::internal::CaptureStderr();
@@ -212,7 +212,7 @@ TEST_F(KitAudioDevice, ADeviceThatFailsToReopenIsTriedAgainEveryTwoSeconds) {
     ASSERT_TRUE(audio.Play(loop, true));
     Remove();
     Add();
-    EXPECT_EQ(tries, 1);
+    EXPECT_EQ(tries, 2);
     EXPECT_EQ(audio.Watch().Current(), DeviceWatch::State::kLost);
     struct Step {
         double advanceMs;
@@ -220,9 +220,9 @@ TEST_F(KitAudioDevice, ADeviceThatFailsToReopenIsTriedAgainEveryTwoSeconds) {
         DeviceWatch::State state;
     };
     const Step steps[] = {
-        {1999, 1, DeviceWatch::State::kLost},  // not yet two seconds since the last try
-        {1, 2, DeviceWatch::State::kPlaying},
-        {5000, 2, DeviceWatch::State::kPlaying},  // back: nothing more to try
+        {1999, 2, DeviceWatch::State::kLost},  // not yet two seconds since the last try
+        {1, 3, DeviceWatch::State::kPlaying},
+        {5000, 3, DeviceWatch::State::kPlaying},  // back: nothing more to try
     };
     for (const Step& step : steps) {
         now += step.advanceMs;
@@ -237,52 +237,39 @@ TEST_F(KitAudioDevice, ADeviceThatFailsToReopenIsTriedAgainEveryTwoSeconds) {
     EXPECT_EQ(Count(err, "sound is back"), 1) << err;
 }
 
-// The driver the player's machine has, as the environment names it; put back after.
-class DriverNamed {
-  public:
-    explicit DriverNamed(const char* name) {
-        const char* old = SDL_getenv("SDL_AUDIODRIVER");
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        Name(name);
-    }
-    ~DriverNamed() {
-        if (had_) {
-            SetEnv("SDL_AUDIODRIVER", old_.c_str());
-        } else {
-            UnsetEnv("SDL_AUDIODRIVER");
-        }
-    }
-    void Name(const char* name) { SetEnv("SDL_AUDIODRIVER", name); }
-
-  private:
-    std::string old_;
-    bool had_ = false;
-};
-
-TEST_F(KitAudioDevice, NoDeviceAtStartThenOneThatAppearsIsTaken) {
-    DriverNamed driver("nosuchdriver");
+// The machine's sound driver starts, but it has no device yet: silent, as
+// without a device at all, and the device plugged in later is taken.
+TEST_F(KitAudioDevice, NoDeviceAtStartThenOneThatIsAddedIsTaken) {
+    bool plugged = false;
+    int tries = 0;
+    audio.SetOpenGateForTests([&](std::string& why) {
+        ++tries;
+        why = "no such device";
+        return plugged;
+    });
     std::string error;
     testing::internal::CaptureStderr();
     ASSERT_TRUE(audio.Open(false, error)) << error;
     EXPECT_TRUE(audio.Silent());
-    EXPECT_EQ(audio.Watch().Current(), DeviceWatch::State::kFallback);
+    EXPECT_FALSE(audio.Mixer().IsOpen());
+    EXPECT_EQ(audio.Watch().Current(), DeviceWatch::State::kNone);
+    // The game's calls answer as they would with a device.
     const int loop = audio.Load(media.File("count.wav"), 1);
     ASSERT_GE(loop, 0);
-    ASSERT_TRUE(audio.Play(loop, true));
-    // The stand-in's own driver announcing its device means nothing.
+    EXPECT_TRUE(audio.Play(loop, true));
+    EXPECT_EQ(audio.Load(media.File("missing.wav"), 1), -1);
+    // Two seconds on, still none: tried, silent as before.
+    now += 2000;
+    audio.KeepDevice();
+    EXPECT_EQ(tries, 2);
+    EXPECT_TRUE(audio.Silent());
+    // Headphones plugged in: taken at once.
+    plugged = true;
+    now += 300;
     Add();
-    EXPECT_TRUE(audio.Silent());
-    // Still none two seconds on: silent as before, the sound still playing.
-    now += 2000;
-    audio.KeepDevice();
-    EXPECT_TRUE(audio.Silent());
-    EXPECT_TRUE(audio.Playing(loop));
-    // Headphones plugged in: the next try takes them.
-    driver.Name("dummy");
-    now += 2000;
-    audio.KeepDevice();
+    EXPECT_EQ(tries, 3);
     EXPECT_FALSE(audio.Silent());
+    EXPECT_TRUE(audio.Mixer().IsOpen());
     EXPECT_EQ(audio.Watch().Current(), DeviceWatch::State::kPlaying);
     EXPECT_TRUE(audio.Playing(loop));
     EXPECT_TRUE(audio.Play(loop, true));

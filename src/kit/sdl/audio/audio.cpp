@@ -40,16 +40,17 @@ bool AudioSystem::Open(bool forceDummy, std::string& error) {
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
     if (!forceDummy) {
         std::string why;
-        bool opened = false;
-        {
-            QuietAlsa quiet;
-            opened = OpenDevice(kFrames, why);
-        }
-        if (opened) {
-            StartWatch(true);
+        if (OpenPlayersDevice(why)) return true;
+        std::fprintf(stderr, "trishot: no sound device (%s); running without sound\n", why.c_str());
+        // The player's driver is there but no device: it stays, without one
+        // (trying it again costs nothing), and the device that appears is taken.
+        if (subsystemOpen_) {
+            mixer_.OpenWithoutDevice(kFrames);
+            deviceOpen_ = true;
+            silent_ = true;
+            StartWatch(DeviceWatch::State::kNone);
             return true;
         }
-        std::fprintf(stderr, "trishot: no sound device (%s); running without sound\n", why.c_str());
     }
     // The dummy driver plays into nothing in real time; sounds still load
     // through it, so a broken file fails as it would with sound.
@@ -60,48 +61,42 @@ bool AudioSystem::Open(bool forceDummy, std::string& error) {
         error = "cannot open even the dummy sound driver: " + error;
         return false;
     }
-    // A device that appears later is still taken (the game started before the headphones).
-    if (!forceDummy) StartWatch(false);
     return true;
 }
 
-void AudioSystem::StartWatch(bool playing) {
+bool AudioSystem::OpenPlayersDevice(std::string& why) {
+    const QuietAlsa quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    subsystemOpen_ = true;
+    if ((openGate_ && !openGate_(why)) || !mixer_.Open(kFrames, why)) return false;
+    deviceOpen_ = true;
+    StartWatch(DeviceWatch::State::kPlaying);
+    return true;
+}
+
+void AudioSystem::StartWatch(DeviceWatch::State state) {
     DeviceActions actions;
     actions.nowMs =
         watchClock_ ? watchClock_ : [] { return static_cast<double>(SDL_GetTicks64()); };
     actions.open = [this](std::string& why) { return Reopen(why); };
-    actions.close = [this] { mixer_.CloseDevice(); };
+    actions.close = [this] { mixer_.LetGoOfDevice(); };
     actions.resume = [this](double missedMs) {
         mixer_.CatchUp(missedMs);
         mixer_.StartDevice();
     };
     actions.say = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-    watch_.Start(std::move(actions), playing);
+    watch_.Start(std::move(actions), state);
 }
 
 bool AudioSystem::Reopen(std::string& why) {
     if (openGate_ && !openGate_(why)) return false;
-    if (!silent_) {
-        const QuietAlsa quiet;
-        return mixer_.OpenDevice(kFrames, why, false);
-    }
-    // On the stand-in: its driver gives way to the player's own for a try,
-    // and comes back when that finds no device.
-    mixer_.CloseDevice();
-    if (dummyHint_) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    dummyHint_ = false;
-    {
-        const QuietAlsa quiet;
-        if (SDL_AudioInit(nullptr) == 0 && mixer_.OpenDevice(kFrames, why, false)) {
-            silent_ = false;
-            return true;
-        }
-    }
-    if (why.empty()) why = SDL_GetError();
-    SDL_AudioInit("dummy");
-    std::string ignored;
-    mixer_.OpenDevice(kDummyFrames, ignored, true);
-    return false;
+    const QuietAlsa quiet;
+    if (!mixer_.OpenDevice(kFrames, why, false)) return false;
+    silent_ = false;
+    return true;
 }
 
 void AudioSystem::OnEvent(const SDL_Event& event) {

@@ -33,7 +33,9 @@ class AudioSystem {
     // Opens the sound device, or (forceDummy, or when the device fails) the
     // dummy driver; in the fallback case one line on stderr says why there is
     // no sound. false only when even the dummy driver cannot be opened.
-    // Unless forced to the dummy driver, the device is then watched: see DeviceWatch.
+    // When the player's driver starts, its device is watched (see DeviceWatch),
+    // and when only its device is missing, the driver stays, without a device
+    // and silent, until one appears.
     bool Open(bool forceDummy, std::string& error);
     void Close();
     bool Silent() const { return silent_; }
@@ -95,8 +97,10 @@ class AudioSystem {
     };
 
     bool OpenDevice(int chunkBytes, std::string& error);
-    void StartWatch(bool playing);
-    // The watch's opener: the same driver again, or from the stand-in the player's own.
+    // The player's driver and its default device; false with the reason.
+    bool OpenPlayersDevice(std::string& why);
+    void StartWatch(DeviceWatch::State state);
+    // The watch's opener: the default device of the player's driver, not yet playing.
     bool Reopen(std::string& why);
     Decoded Decode(const std::string& file) const;
     // Ahead of time: keeps `decoded` for its file's load, or frees it.

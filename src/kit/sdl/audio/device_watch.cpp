@@ -3,32 +3,37 @@
 #include <algorithm>
 #include <utility>
 
-void DeviceWatch::Start(DeviceActions actions, bool playing) {
+void DeviceWatch::Start(DeviceActions actions, State state) {
     actions_ = std::move(actions);
-    state_ = playing ? State::kPlaying : State::kFallback;
-    lastTryMs_ = actions_.nowMs();
     paused_ = false;
+    if (state == State::kPlaying) {
+        state_ = state;
+    } else {
+        Wait(State::kNone);
+    }
+}
+
+void DeviceWatch::Wait(State state) {
+    state_ = state;
+    sinceMs_ = actions_.nowMs();
+    lastTryMs_ = sinceMs_;
     pausedMs_ = 0;
+    pausedAtMs_ = sinceMs_;
 }
 
 void DeviceWatch::DeviceRemoved() {
     if (state_ != State::kPlaying) return;
     actions_.close();
-    state_ = State::kLost;
-    lostAtMs_ = actions_.nowMs();
-    lastTryMs_ = lostAtMs_;
-    pausedMs_ = 0;
-    pausedAtMs_ = lostAtMs_;
+    Wait(State::kLost);
     actions_.say("trishot: the sound device was lost; playing on without sound until one is back");
 }
 
 void DeviceWatch::DeviceAdded() {
-    if (state_ == State::kLost) TryOpen();
+    if (Waiting()) TryOpen();
 }
 
 void DeviceWatch::Poll() {
-    if (state_ != State::kLost && state_ != State::kFallback) return;
-    if (actions_.nowMs() - lastTryMs_ >= kDeviceRetryMs) TryOpen();
+    if (Waiting() && actions_.nowMs() - lastTryMs_ >= kDeviceRetryMs) TryOpen();
 }
 
 void DeviceWatch::SetPaused(bool paused) {
@@ -36,26 +41,24 @@ void DeviceWatch::SetPaused(bool paused) {
     const double now = state_ == State::kOff ? 0 : actions_.nowMs();
     if (paused) {
         pausedAtMs_ = now;
-    } else if (state_ == State::kLost) {
-        pausedMs_ += now - std::max(pausedAtMs_, lostAtMs_);
+    } else if (Waiting()) {
+        pausedMs_ += now - std::max(pausedAtMs_, sinceMs_);
     }
     paused_ = paused;
 }
 
 double DeviceWatch::MissedMs(double now) const {
     double paused = pausedMs_;
-    if (paused_) paused += now - std::max(pausedAtMs_, lostAtMs_);
-    return std::max(0.0, now - lostAtMs_ - paused);
+    if (paused_) paused += now - std::max(pausedAtMs_, sinceMs_);
+    return std::max(0.0, now - sinceMs_ - paused);
 }
 
 void DeviceWatch::TryOpen() {
     lastTryMs_ = actions_.nowMs();
     std::string why;
     if (!actions_.open(why)) return;
-    const bool wasLost = state_ == State::kLost;
-    // The stand-in kept the voices moving; a lost device left them where they were.
-    actions_.resume(wasLost ? MissedMs(actions_.nowMs()) : 0);
+    actions_.resume(MissedMs(actions_.nowMs()));
+    actions_.say(state_ == State::kLost ? "trishot: the sound is back"
+                                        : "trishot: a sound device is there now; playing sound");
     state_ = State::kPlaying;
-    actions_.say(wasLost ? "trishot: the sound is back"
-                         : "trishot: a sound device is there now; playing sound");
 }

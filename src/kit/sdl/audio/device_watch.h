@@ -1,9 +1,10 @@
 // Follows the sound device as it comes and goes: headphones unplugged, a USB
-// headset pulled, or no device at all when the game started. A lost device
-// leaves the game silent but playing on; the default device is opened again
-// as soon as one is there (at once when one is added, and otherwise tried at
-// most every two seconds), and the voices go on from where they would be by
-// then. Pure logic over the actions it is given, so it is tested on any clock.
+// headset pulled, or no device yet when the game started. Without a device
+// the game plays on silently and its voices stand still; the default device is
+// opened as soon as one is there (at once when one is added, and otherwise
+// tried at most every two seconds), and the voices go on from where they would
+// be by then. Pure logic over the actions it is given, so it is tested on any
+// clock.
 #pragma once
 
 #include <functional>
@@ -26,21 +27,21 @@ inline constexpr double kDeviceRetryMs = 2000;
 class DeviceWatch {
   public:
     enum class State {
-        kOff,       // not watching (headless, or no device wanted)
-        kPlaying,   // on the device
-        kLost,      // the device went: silent, the voices standing still
-        kFallback,  // none at start: on the silent stand-in, whose voices move
+        kOff,      // not watching (headless, or the driver itself did not start)
+        kPlaying,  // on the device
+        kLost,     // the device went
+        kNone,     // none since the start
     };
 
-    // playing: the device opened; otherwise the silent stand-in is playing.
-    void Start(DeviceActions actions, bool playing);
+    // From `state`: kPlaying with the device open, kNone without one.
+    void Start(DeviceActions actions, State state);
     void Stop() { state_ = State::kOff; }
     State Current() const { return state_; }
+    bool Waiting() const { return state_ == State::kLost || state_ == State::kNone; }
 
     // The device the game plays on was removed.
     void DeviceRemoved();
-    // A device was added: one to play on again, when the device was lost.
-    // While on the stand-in, its own driver's announcements mean nothing.
+    // A device was added: one to play on, when the game has none.
     void DeviceAdded();
     // The timed retry; call often (each pump).
     void Poll();
@@ -48,14 +49,15 @@ class DeviceWatch {
     void SetPaused(bool paused);
 
   private:
+    void Wait(State state);
     void TryOpen();
     double MissedMs(double now) const;
 
     DeviceActions actions_;
     State state_ = State::kOff;
-    double lostAtMs_ = 0;
+    double sinceMs_ = 0;  // when the device went (or the watch began without one)
     double lastTryMs_ = 0;
     bool paused_ = false;
     double pausedAtMs_ = 0;
-    double pausedMs_ = 0;  // of the time lost, how much was paused
+    double pausedMs_ = 0;  // of the time without a device, how much was paused
 };

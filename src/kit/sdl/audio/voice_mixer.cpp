@@ -1,7 +1,9 @@
 #include "kit/sdl/audio/voice_mixer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -20,8 +22,7 @@ int GroupIndex(VoiceGroup group) {
 
 }  // namespace
 
-bool VoiceMixer::OpenDevice(int frames, std::string& error, bool start) {
-    if (device_ != 0) return true;
+SDL_AudioSpec VoiceMixer::Wanted(int frames) {
     SDL_AudioSpec want;
     SDL_zero(want);
     want.freq = kFrequency;
@@ -30,6 +31,13 @@ bool VoiceMixer::OpenDevice(int frames, std::string& error, bool start) {
     want.samples = static_cast<Uint16>(frames);
     want.callback = &VoiceMixer::Mix;
     want.userdata = this;
+    return want;
+}
+
+bool VoiceMixer::OpenDevice(int frames, std::string& error, bool start) {
+    if (device_ != 0) return true;
+    WaitForClosing();
+    const SDL_AudioSpec want = Wanted(frames);
     // No changes allowed: SDL converts to whatever the device really takes.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);
     if (device_ == 0) {
@@ -42,14 +50,51 @@ bool VoiceMixer::OpenDevice(int frames, std::string& error, bool start) {
     return true;
 }
 
+void VoiceMixer::OpenWithoutDevice(int frames) {
+    // What a device would be opened with: no changes are allowed, so it is what one gets.
+    spec_ = Wanted(frames);
+    readBuffer_.resize(kReadBytes);
+    specKnown_ = true;
+}
+
 void VoiceMixer::StartDevice() {
-    if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+    if (device_ == 0) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        letGo_ = false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
 }
 
 void VoiceMixer::CloseDevice() {
     // Closing waits for the callback: the audio thread no longer reaches the voices.
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     device_ = 0;
+    WaitForClosing();
+}
+
+void VoiceMixer::LetGoOfDevice() {
+    if (device_ == 0) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        letGo_ = true;
+    }
+    const SDL_AudioDeviceID device = std::exchange(device_, 0);
+    WaitForClosing();
+    closing_ = SDL_CreateThread(&VoiceMixer::CloseOnThread, "sound device closing",
+                                reinterpret_cast<void*>(static_cast<std::uintptr_t>(device)));
+    if (closing_ == nullptr) SDL_CloseAudioDevice(device);
+}
+
+int VoiceMixer::CloseOnThread(void* device) {
+    SDL_CloseAudioDevice(static_cast<SDL_AudioDeviceID>(reinterpret_cast<std::uintptr_t>(device)));
+    return 0;
+}
+
+void VoiceMixer::WaitForClosing() {
+    // Nothing else of SDL's audio runs while a device closes: the next open waits here.
+    if (closing_ != nullptr) SDL_WaitThread(closing_, nullptr);
+    closing_ = nullptr;
 }
 
 void VoiceMixer::Close() {
@@ -61,6 +106,7 @@ void VoiceMixer::Close() {
     voices_.clear();
     observer_ = nullptr;
     paused_ = false;
+    letGo_ = false;
 }
 
 int VoiceMixer::AddVoices(const std::shared_ptr<StreamAsset>& asset, int copies, VoiceGroup group) {
@@ -135,6 +181,7 @@ void VoiceMixer::Mix(void* self, Uint8* stream, int bytes) {
     auto* mixer = static_cast<VoiceMixer*>(self);
     std::memset(stream, 0, static_cast<size_t>(bytes));  // signed 16-bit silence
     std::lock_guard<std::mutex> lock(mixer->mutex_);
+    if (mixer->letGo_) return;
     if (!mixer->paused_) {
         for (Voice& voice : mixer->voices_) {
             if (voice.active) {

@@ -37,6 +37,11 @@ class VoiceMixer {
     // and their converters carry over. Without a device the voices answer
     // every call as before, and stand still until CatchUp moves them on.
     bool OpenDevice(int frames, std::string& error, bool start);
+    // A lost device: silent and still at once, closed on a thread of its own
+    // (SDL's close waits out two buffers, a stall of several frames).
+    void LetGoOfDevice();
+    // Voices to play before any device is there (one comes later).
+    void OpenWithoutDevice(int frames);
     void CloseDevice();
     void StartDevice();
     // Moves every sounding voice on by `ms` of output, as if it had been
@@ -71,7 +76,10 @@ class VoiceMixer {
         Uint64 framesOut = 0;  // output frames since it was last played
     };
 
+    SDL_AudioSpec Wanted(int frames);
     static void Mix(void* self, Uint8* stream, int bytes);
+    static int CloseOnThread(void* device);
+    void WaitForClosing();
     void MixVoice(Voice& voice, Uint8* stream, int bytes, int volume);
     void Refill(Voice& voice, int bytes);
     void Skip(Voice& voice, Uint64 frames);
@@ -82,6 +90,8 @@ class VoiceMixer {
     bool specKnown_ = false;  // a device has been open: voices can be played
     int volumes_[2] = {SDL_MIX_MAXVOLUME, SDL_MIX_MAXVOLUME};
     bool paused_ = false;
+    bool letGo_ = false;  // the device being closed: no voice moves for it
+    SDL_Thread* closing_ = nullptr;
     std::vector<Voice> voices_;
     std::vector<Uint8> readBuffer_;
     std::vector<Uint8> mixBuffer_;
