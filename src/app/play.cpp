@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,6 +56,12 @@ void ApplySettings(const Options& options, const Settings& file, SdlKitOptions& 
 // The community controller mappings a player keeps beside the settings.
 std::string ControllerMappingsBeside(const std::string& settingsPath) {
     return (std::filesystem::path(settingsPath).parent_path() / "gamecontrollerdb.txt").string();
+}
+
+// The scenes where the player is in play: a device lost there pauses the game.
+bool IsStageState(int state) {
+    constexpr int kStages[] = {kStateStage1, kStateStage2, kStateStage3};
+    return std::find(std::begin(kStages), std::end(kStages), state) != std::end(kStages);
 }
 
 // One run, step by step, in the order Play takes them. A step that refuses
@@ -166,6 +173,10 @@ SdlKitOptions Run::KitOptions() {
         // Headless without a script: nothing is ever held.
         kit.scriptedPad = [] { return 0; };
         kit.scriptedEscape = [] { return false; };
+    }
+    // Only a run the player holds pauses for a lost controller or a sleep.
+    if (!options_.headless && !script_ && !control_ && !replay_.PlayingBack()) {
+        kit.stagePlaying = [this] { return game_ && IsStageState(game_->CurrentState()); };
     }
     kit.quitRequested = [this] {
         if (!dumpError_.empty()) return true;

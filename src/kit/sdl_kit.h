@@ -44,6 +44,10 @@ struct SdlKitOptions {
     std::function<bool()> scriptedEscape;  // IsKeyPressed(1)
     // Polled by ProcessMessage: true ends the run as if the window were closed.
     std::function<bool()> quitRequested;
+    // Window mode: whether a stage is playing now. The controller that was
+    // played with going away, or the machine sleeping, pauses the game then.
+    // Unset (headless, scripts, lockstep, replays): never paused for those.
+    std::function<bool()> stagePlaying;
 
     // Window mode only (headless ignores all of these).
     struct Window {

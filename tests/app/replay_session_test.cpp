@@ -80,7 +80,7 @@ TEST_F(ReplaySessionFolder, AWindowRunIsSavedUnderItsBestScoreAndTheFolderRotate
     game.scoreThousands = game.scoreHundreds = game.scoreTens = 0;
     FrameCount = 2;
     session.AfterFrame(game);
-    EXPECT_EQ(session.Finish(game), 0);
+    EXPECT_EQ(session.Finish(game), ExitStatus::kNormalEnd);
 
     const std::set<std::string> names = Names();
     EXPECT_EQ(names.size(), kReplaysKept);

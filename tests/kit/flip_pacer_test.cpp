@@ -29,7 +29,8 @@ struct SimClock {
                           [this](double ms) {
                               ++sleeps;
                               now += ms + Uniform(0.03, 0.12);
-                          }};
+                          },
+                          nullptr};
     }
 };
 

@@ -162,4 +162,27 @@ TEST_F(PresenterOutput, PausedShowsTheLastFrameDimmedUnderACaption) {
     EXPECT_EQ(At(640, 480), 0xC8C8C8u);
 }
 
+// The kit's own pause for a fault says why under the caption, in a band of
+// its own, and the note goes when the fault does.
+TEST_F(PresenterOutput, APauseNoteShowsUnderTheCaption) {
+    Open(640, 480, KitScaleMode::kInteger);
+    Fill({0, 0, 640, 480}, 100, 100, 100);
+    auto brightBelowCaption = [this] {
+        int bright = 0;
+        for (int y = 300; y < 336; ++y) {
+            for (int x = 0; x < 640; ++x) bright += (At(x, y) & 0xFF) > 0xC8;
+        }
+        return bright;
+    };
+    presenter_->Present(true);
+    EXPECT_EQ(brightBelowCaption(), 0);
+    EXPECT_TRUE(presenter_->SetPauseNote("controller disconnected"));
+    EXPECT_FALSE(presenter_->SetPauseNote("controller disconnected"));
+    presenter_->Present(true);
+    EXPECT_GT(brightBelowCaption(), 50);
+    EXPECT_TRUE(presenter_->SetPauseNote(""));
+    presenter_->Present(true);
+    EXPECT_EQ(brightBelowCaption(), 0);
+}
+
 }  // namespace

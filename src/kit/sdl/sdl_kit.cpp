@@ -12,6 +12,7 @@
 
 #include "kit/sdl/flip_path.h"
 #include "kit/sdl/input/event_pump.h"
+#include "kit/sdl/input/fault_pause.h"
 #include "kit/sdl/kit_parts.h"
 #include "kit/sdl/kit_startup.h"
 #include "kit/sdl/pictures/media_path.h"
@@ -35,9 +36,10 @@ class SdlKitImpl : public SdlKit {
         : options_(options),
           random_(options.seed ? *options.seed : ClockSeed()),
           gate_(options.headless.on ? options.headless.frameWanted : nullptr),
+          faults_(options.headless.on ? nullptr : options.stagePlaying),
           startup_(options_, parts_),
           pump_(options_, {parts_.window, parts_.windowLoss, parts_.input, parts_.audio,
-                           parts_.modes, parts_.presenter}),
+                           parts_.modes, parts_.presenter, parts_.pacer, faults_}),
           flip_(parts_, startup_, options.window.tabFastForward && !options.headless.on) {}
 
     int ChangeWindowMode(int) override { return 0; }
@@ -71,6 +73,7 @@ class SdlKitImpl : public SdlKit {
         if (gate_.Drawing()) {
             DrawOverlay();
             flip_.Present(openingAskedMs);
+            if (parts_.pacer && parts_.pacer->TakeGap()) faults_.ClockGap();
         }
         parts_.clock->OnFlip();
         parts_.overlayDrawn = false;
@@ -244,6 +247,7 @@ class SdlKitImpl : public SdlKit {
     DrawGate gate_;
     DrawTint tint_;
     std::string lastLoadFailure_;
+    FaultPause faults_;
     KitStartup startup_;  // stops the parts before they go
     EventPump pump_;
     FlipPath flip_;

@@ -40,13 +40,17 @@ bool AudioSystem::Open(bool forceDummy, std::string& error) {
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
     if (!forceDummy) {
         std::string why;
-        bool opened = false;
-        {
-            QuietAlsa quiet;
-            opened = OpenDevice(kFrames, why);
-        }
-        if (opened) return true;
+        if (OpenPlayersDevice(why)) return true;
         std::fprintf(stderr, "trishot: no sound device (%s); running without sound\n", why.c_str());
+        // The player's driver is there but no device: it stays, without one
+        // (trying it again costs nothing), and the device that appears is taken.
+        if (subsystemOpen_) {
+            mixer_.OpenWithoutDevice(kFrames);
+            deviceOpen_ = true;
+            silent_ = true;
+            StartWatch(DeviceWatch::State::kNone);
+            return true;
+        }
     }
     // The dummy driver plays into nothing in real time; sounds still load
     // through it, so a broken file fails as it would with sound.
@@ -60,7 +64,52 @@ bool AudioSystem::Open(bool forceDummy, std::string& error) {
     return true;
 }
 
+bool AudioSystem::OpenPlayersDevice(std::string& why) {
+    const QuietAlsa quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    subsystemOpen_ = true;
+    if ((openGate_ && !openGate_(why)) || !mixer_.Open(kFrames, why)) return false;
+    deviceOpen_ = true;
+    StartWatch(DeviceWatch::State::kPlaying);
+    return true;
+}
+
+void AudioSystem::StartWatch(DeviceWatch::State state) {
+    DeviceActions actions;
+    actions.nowMs =
+        watchClock_ ? watchClock_ : [] { return static_cast<double>(SDL_GetTicks64()); };
+    actions.open = [this](std::string& why) { return Reopen(why); };
+    actions.close = [this] { mixer_.LetGoOfDevice(); };
+    actions.resume = [this](double missedMs) {
+        mixer_.CatchUp(missedMs);
+        mixer_.StartDevice();
+    };
+    actions.say = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    watch_.Start(std::move(actions), state);
+}
+
+bool AudioSystem::Reopen(std::string& why) {
+    if (openGate_ && !openGate_(why)) return false;
+    const QuietAlsa quiet;
+    if (!mixer_.OpenDevice(kFrames, why, false)) return false;
+    silent_ = false;
+    return true;
+}
+
+void AudioSystem::OnEvent(const SDL_Event& event) {
+    if (event.type == SDL_AUDIODEVICEREMOVED && event.adevice.iscapture == 0 &&
+        event.adevice.which == mixer_.DeviceId() && mixer_.DeviceId() != 0) {
+        watch_.DeviceRemoved();
+    } else if (event.type == SDL_AUDIODEVICEADDED && event.adevice.iscapture == 0) {
+        watch_.DeviceAdded();
+    }
+}
+
 void AudioSystem::Close() {
+    watch_.Stop();
     StopBackground();
     mixer_.Close();
     sounds_.clear();
@@ -224,4 +273,5 @@ void AudioSystem::SetVolumes(int music, int effects) {
 
 void AudioSystem::Pause(bool paused) {
     if (deviceOpen_) mixer_.SetPaused(paused);
+    watch_.SetPaused(paused);
 }

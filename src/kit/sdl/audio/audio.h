@@ -9,12 +9,14 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "kit/sdl/audio/device_watch.h"
 #include "kit/sdl/audio/voice_mixer.h"
 
 inline constexpr int kMaxSoundCopies = 10;
@@ -31,9 +33,23 @@ class AudioSystem {
     // Opens the sound device, or (forceDummy, or when the device fails) the
     // dummy driver; in the fallback case one line on stderr says why there is
     // no sound. false only when even the dummy driver cannot be opened.
+    // When the player's driver starts, its device is watched (see DeviceWatch),
+    // and when only its device is missing, the driver stays, without a device
+    // and silent, until one appears.
     bool Open(bool forceDummy, std::string& error);
     void Close();
     bool Silent() const { return silent_; }
+
+    // Every event the pump takes goes through here (devices added and removed).
+    void OnEvent(const SDL_Event& event);
+    // Each pump: the timed retry of a lost or missing device.
+    void KeepDevice() { watch_.Poll(); }
+    const DeviceWatch& Watch() const { return watch_; }
+    // Tests: the watch's clock, and an opener that may refuse before the real one runs.
+    void SetWatchClockForTests(std::function<double()> nowMs) { watchClock_ = std::move(nowMs); }
+    void SetOpenGateForTests(std::function<bool(std::string& why)> gate) {
+        openGate_ = std::move(gate);
+    }
 
     // Handle or -1; copies is clamped to 1..kMaxSoundCopies.
     int Load(const std::string& file, int copies);
@@ -81,6 +97,11 @@ class AudioSystem {
     };
 
     bool OpenDevice(int chunkBytes, std::string& error);
+    // The player's driver and its default device; false with the reason.
+    bool OpenPlayersDevice(std::string& why);
+    void StartWatch(DeviceWatch::State state);
+    // The watch's opener: the default device of the player's driver, not yet playing.
+    bool Reopen(std::string& why);
     Decoded Decode(const std::string& file) const;
     // Ahead of time: keeps `decoded` for its file's load, or frees it.
     void KeepAhead(const std::string& file, Decoded decoded);
@@ -103,5 +124,8 @@ class AudioSystem {
     // SDL's thread, so that SDL frees what it kept for it (its error text) when it ends.
     SDL_Thread* background_ = nullptr;
     VoiceMixer mixer_;
+    DeviceWatch watch_;
+    std::function<double()> watchClock_;
+    std::function<bool(std::string& why)> openGate_;
     double streamFromSeconds_ = kStreamFromSeconds;
 };

@@ -1,7 +1,9 @@
 #include "kit/sdl/audio/voice_mixer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -10,14 +12,17 @@ constexpr int kChannels = 2;
 // Source bytes decoded per step; small enough to keep the audio thread brisk.
 constexpr int kReadBytes = 4096;
 
+int FrameBytes(const SDL_AudioSpec& spec) {
+    return std::max(1, static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels));
+}
+
 int GroupIndex(VoiceGroup group) {
     return group == VoiceGroup::Music ? 0 : 1;
 }
 
 }  // namespace
 
-bool VoiceMixer::Open(int frames, std::string& error) {
-    if (device_ != 0) return true;
+SDL_AudioSpec VoiceMixer::Wanted(int frames) {
     SDL_AudioSpec want;
     SDL_zero(want);
     want.freq = kFrequency;
@@ -26,6 +31,13 @@ bool VoiceMixer::Open(int frames, std::string& error) {
     want.samples = static_cast<Uint16>(frames);
     want.callback = &VoiceMixer::Mix;
     want.userdata = this;
+    return want;
+}
+
+bool VoiceMixer::OpenDevice(int frames, std::string& error, bool start) {
+    if (device_ != 0) return true;
+    WaitForClosing();
+    const SDL_AudioSpec want = Wanted(frames);
     // No changes allowed: SDL converts to whatever the device really takes.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);
     if (device_ == 0) {
@@ -33,20 +45,68 @@ bool VoiceMixer::Open(int frames, std::string& error) {
         return false;
     }
     readBuffer_.resize(kReadBytes);
-    SDL_PauseAudioDevice(device_, 0);
+    specKnown_ = true;
+    if (start) StartDevice();
     return true;
 }
 
-void VoiceMixer::Close() {
+void VoiceMixer::OpenWithoutDevice(int frames) {
+    // What a device would be opened with: no changes are allowed, so it is what one gets.
+    spec_ = Wanted(frames);
+    readBuffer_.resize(kReadBytes);
+    specKnown_ = true;
+}
+
+void VoiceMixer::StartDevice() {
+    if (device_ == 0) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        letGo_ = false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+void VoiceMixer::CloseDevice() {
     // Closing waits for the callback: the audio thread no longer reaches the voices.
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     device_ = 0;
+    WaitForClosing();
+}
+
+void VoiceMixer::LetGoOfDevice() {
+    if (device_ == 0) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        letGo_ = true;
+    }
+    const SDL_AudioDeviceID device = std::exchange(device_, 0);
+    WaitForClosing();
+    closing_ = SDL_CreateThread(&VoiceMixer::CloseOnThread, "sound device closing",
+                                reinterpret_cast<void*>(static_cast<std::uintptr_t>(device)));
+    if (closing_ == nullptr) SDL_CloseAudioDevice(device);
+}
+
+int VoiceMixer::CloseOnThread(void* device) {
+    SDL_CloseAudioDevice(static_cast<SDL_AudioDeviceID>(reinterpret_cast<std::uintptr_t>(device)));
+    return 0;
+}
+
+void VoiceMixer::WaitForClosing() {
+    // Nothing else of SDL's audio runs while a device closes: the next open waits here.
+    if (closing_ != nullptr) SDL_WaitThread(closing_, nullptr);
+    closing_ = nullptr;
+}
+
+void VoiceMixer::Close() {
+    CloseDevice();
+    specKnown_ = false;
     for (Voice& voice : voices_) {
         if (voice.converter != nullptr) SDL_FreeAudioStream(voice.converter);
     }
     voices_.clear();
     observer_ = nullptr;
     paused_ = false;
+    letGo_ = false;
 }
 
 int VoiceMixer::AddVoices(const std::shared_ptr<StreamAsset>& asset, int copies, VoiceGroup group) {
@@ -62,7 +122,7 @@ int VoiceMixer::AddVoices(const std::shared_ptr<StreamAsset>& asset, int copies,
 
 bool VoiceMixer::Play(int index, bool loop) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (device_ == 0 || index < 0 || index >= static_cast<int>(voices_.size())) return false;
+    if (!specKnown_ || index < 0 || index >= static_cast<int>(voices_.size())) return false;
     Voice& voice = voices_[index];
     voice.active = false;
     if (!voice.source) {
@@ -82,6 +142,7 @@ bool VoiceMixer::Play(int index, bool loop) {
     voice.active = true;
     voice.loop = loop;
     voice.draining = false;
+    voice.framesOut = 0;
     return true;
 }
 
@@ -120,6 +181,7 @@ void VoiceMixer::Mix(void* self, Uint8* stream, int bytes) {
     auto* mixer = static_cast<VoiceMixer*>(self);
     std::memset(stream, 0, static_cast<size_t>(bytes));  // signed 16-bit silence
     std::lock_guard<std::mutex> lock(mixer->mutex_);
+    if (mixer->letGo_) return;
     if (!mixer->paused_) {
         for (Voice& voice : mixer->voices_) {
             if (voice.active) {
@@ -155,6 +217,50 @@ void VoiceMixer::MixVoice(Voice& voice, Uint8* stream, int bytes, int volume) {
     Refill(voice, bytes);
     if (mixBuffer_.size() < static_cast<size_t>(bytes)) mixBuffer_.resize(bytes);
     const int got = SDL_AudioStreamGet(voice.converter, mixBuffer_.data(), bytes);
-    if (got > 0) SDL_MixAudioFormat(stream, mixBuffer_.data(), spec_.format, got, volume);
+    if (got > 0) {
+        SDL_MixAudioFormat(stream, mixBuffer_.data(), spec_.format, got, volume);
+        voice.framesOut += static_cast<Uint64>(got) / FrameBytes(spec_);
+    }
     if (voice.draining && SDL_AudioStreamAvailable(voice.converter) == 0) voice.active = false;
+}
+
+void VoiceMixer::CatchUp(double ms) {
+    if (ms <= 0) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!specKnown_) return;
+    const auto frames = static_cast<Uint64>(ms * spec_.freq / 1000.0);
+    for (Voice& voice : voices_) {
+        if (!voice.active) continue;
+        // Output frames in one pass of the sound (exact when its rate is the device's).
+        const auto length = static_cast<Uint64>(voice.asset->Seconds() * spec_.freq + 0.5);
+        if (voice.loop && length > 0) {
+            // Only where the loop is by then matters: at most one pass is read.
+            const Uint64 into = voice.framesOut % length;
+            const Uint64 target = (into + frames) % length;
+            Skip(voice, target >= into ? target - into : length - into + target);
+            voice.framesOut = voice.framesOut - voice.framesOut % length + target;
+        } else if (length > 0 && voice.framesOut + frames >= length) {
+            voice.active = false;  // it would have ended in the meantime
+        } else {
+            Skip(voice, frames);
+        }
+    }
+}
+
+void VoiceMixer::Skip(Voice& voice, Uint64 frames) {
+    const int frameBytes = FrameBytes(spec_);
+    const int chunk = kReadBytes;
+    if (mixBuffer_.size() < static_cast<size_t>(chunk)) mixBuffer_.resize(chunk);
+    Uint64 left = frames * static_cast<Uint64>(frameBytes);
+    while (left > 0 && voice.active) {
+        const int want = static_cast<int>(std::min<Uint64>(left, chunk));
+        Refill(voice, want);
+        const int got = SDL_AudioStreamGet(voice.converter, mixBuffer_.data(), want);
+        if (got <= 0) {
+            voice.active = false;
+            break;
+        }
+        left -= static_cast<Uint64>(got);
+        voice.framesOut += static_cast<Uint64>(got / frameBytes);
+    }
 }

@@ -18,7 +18,7 @@ bool EventPump::Process() {
     Pump();
     WindowState& window = parts_.window;
     if (options_.headless.on) return !window.Closed();
-    if (window.Paused() && !window.Closed()) WhilePaused();
+    if ((window.Paused() || parts_.faults.Held()) && !window.Closed()) WhilePaused();
     return !window.Closed();
 }
 
@@ -30,6 +30,7 @@ void EventPump::Pump() {
         while (SDL_PollEvent(&event) != 0) Handle(event);
     }
     if (parts_.modes) parts_.modes->Update();
+    parts_.audio.KeepDevice();
     if (parts_.windowLoss.Lost()) parts_.window.RequestClose();
     if (options_.quitRequested && options_.quitRequested()) parts_.window.RequestClose();
 }
@@ -38,6 +39,9 @@ void EventPump::Handle(const SDL_Event& event) {
     parts_.window.OnEvent(event);
     parts_.windowLoss.OnEvent(event);
     parts_.input.OnEvent(event);
+    parts_.audio.OnEvent(event);
+    // A press that ends the kit's own pause does nothing else.
+    if (parts_.faults.OnEvent(event)) return;
     if (!parts_.modes) return;
     if (parts_.modes->OnEvent(event)) redraw_ = true;
     HandleWindowKey(event);
@@ -63,7 +67,8 @@ void EventPump::WhilePaused() {
     WindowState& window = parts_.window;
     parts_.audio.Pause(true);
     redraw_ = true;
-    while (!window.Closed() && window.Paused()) {
+    while (!window.Closed() && (window.Paused() || parts_.faults.Held())) {
+        if (parts_.presenter && parts_.presenter->SetPauseNote(parts_.faults.Note())) redraw_ = true;
         if (redraw_ && parts_.presenter) parts_.presenter->Present(true);
         redraw_ = false;
         SDL_Event event;
@@ -71,5 +76,7 @@ void EventPump::WhilePaused() {
         Pump();
         if (parts_.input.EscapeHeld()) window.RequestClose();
     }
+    // The pause's own wait is not a gap in the schedule.
+    if (parts_.pacer) parts_.pacer->RestartSchedule();
     parts_.audio.Pause(false);
 }

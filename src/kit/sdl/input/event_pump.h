@@ -13,7 +13,9 @@
 #include <memory>
 
 #include "kit/sdl/audio/audio.h"
+#include "kit/sdl/input/fault_pause.h"
 #include "kit/sdl/input/input.h"
+#include "kit/sdl/timing/window_flip_pacer.h"
 #include "kit/sdl/video/presenter.h"
 #include "kit/sdl/window/window_loss.h"
 #include "kit/sdl/window/window_modes.h"
@@ -32,6 +34,9 @@ class EventPump {
         AudioSystem& audio;
         const std::unique_ptr<WindowModes>& modes;
         const std::unique_ptr<Presenter>& presenter;
+        const std::unique_ptr<WindowFlipPacer>& pacer;
+        // The kit's own pause for a lost controller or a slept machine.
+        FaultPause& faults;
     };
 
     // `options` and the parts must outlive the pump.

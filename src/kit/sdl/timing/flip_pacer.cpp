@@ -84,9 +84,45 @@ void FlipPacer::FlipAskedAt(double nowMs) {
     nextDeadlineMs_ = nowMs + periodMs_;
 }
 
+void FlipPacer::RestartSchedule() {
+    started_ = false;
+    lastReturnMs_ = -1;
+    lastAsleepMs_ = -1;
+}
+
+bool FlipPacer::TakeGap() {
+    return std::exchange(gap_, false);
+}
+
+bool FlipPacer::GapSinceLastFlip(double now) {
+    if (lastReturnMs_ < 0) return false;
+    const double since = now - lastReturnMs_;
+    // A clock gone back or far forward: the start-up flips too, whose catch-up would be endless.
+    if (since < 0) return true;
+    if (flips_ < kStartUpFlips) return false;
+    if (since > kFlipGapMs) return true;
+    // Asleep with the monotonic clock standing still: only the other clock saw the time go.
+    if (clock_.awakeOrAsleepMs && lastAsleepMs_ >= 0) {
+        const double asleep = clock_.awakeOrAsleepMs() - lastAsleepMs_;
+        if (asleep - since > kFlipGapMs) return true;
+    }
+    return false;
+}
+
 void FlipPacer::BeforePresent() {
     FlipAsked();
     const double now = clock_.nowMs();
+    if (GapSinceLastFlip(now)) {
+        // Start again one period from now; what was judged before says nothing now.
+        gap_ = true;
+        nextDeadlineMs_ = now + periodMs_;
+        lastReturnMs_ = -1;
+        if (!vsync_) SleepUntil(nextDeadlineMs_);
+        presentIssuedMs_ = clock_.nowMs();
+        trial_ = false;
+        if (nextTrialFlip_ == flips_) ++nextTrialFlip_;  // the trial comes with the next flip
+        return;
+    }
     trial_ = !vsync_ && flips_ == nextTrialFlip_;
     if (trial_) {
         // Once the game shows something, half a period early: a present that
@@ -110,6 +146,7 @@ void FlipPacer::AfterPresent() {
     const double now = clock_.nowMs();
     const double interval = lastReturnMs_ >= 0 ? now - lastReturnMs_ : -1;
     lastReturnMs_ = now;
+    if (clock_.awakeOrAsleepMs) lastAsleepMs_ = clock_.awakeOrAsleepMs();
     lastPresentMs_ = now - presentIssuedMs_;
     if (vsync_) {
         if (interval >= 0) JudgeUnderVsync(interval);

@@ -10,7 +10,14 @@
 struct PacerClock {
     std::function<double()> nowMs;           // monotonic milliseconds
     std::function<void(double ms)> sleepMs;  // may wake late, never early
+    // Milliseconds that go on while the machine sleeps (where the monotonic
+    // clock stands still); unset: none to compare with.
+    std::function<double()> awakeOrAsleepMs;
 };
+
+// A gap longer than this between two flips is a sleep, a suspend or a clock
+// that jumped, not a slow frame.
+inline constexpr double kFlipGapMs = 1000;
 
 class FlipPacer {
   public:
@@ -32,6 +39,14 @@ class FlipPacer {
     // paces the presents. After: notes when the present returned.
     void BeforePresent();
     void AfterPresent();
+    // After the kit's pause (no flips for a while, on purpose): the next ask
+    // starts the schedule again, and the wait is not taken for a gap.
+    void RestartSchedule();
+    // Whether a gap (see kFlipGapMs; the clock going back; the machine asleep
+    // while the clock stood still) came before this flip; reading clears it.
+    // The schedule then restarted from that flip, one period on: no burst of
+    // catch-up frames, nothing sent early.
+    bool TakeGap();
 
     // Whether recent presents came at the refresh period on their own.
     bool VsyncInEffect() const { return vsync_; }
@@ -44,6 +59,8 @@ class FlipPacer {
 
   private:
     void SleepUntil(double deadline);
+    // Whether the time since the last present is a gap; notes the clocks' readings.
+    bool GapSinceLastFlip(double now);
     // Judge the interval between two present returns (-1: no earlier one).
     void JudgeTrial(double intervalMs);
     void JudgeUnderVsync(double intervalMs);
@@ -56,6 +73,8 @@ class FlipPacer {
     bool started_ = false;
     double nextDeadlineMs_ = 0;
     double lastReturnMs_ = -1;
+    double lastAsleepMs_ = -1;  // awakeOrAsleepMs at the last present's return
+    bool gap_ = false;
     double presentIssuedMs_ = 0;
     double lastPresentMs_ = 0;  // how long the last present took
     double marginMs_;

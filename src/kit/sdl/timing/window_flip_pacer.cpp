@@ -5,6 +5,8 @@
 #include <chrono>
 #include <thread>
 
+#include "kit/sys/sleep_clock.h"
+
 namespace {
 
 PacerClock SdlPacerClock() {
@@ -15,6 +17,7 @@ PacerClock SdlPacerClock() {
         [](double ms) {
             std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
         },
+        AwakeOrAsleepMs() >= 0 ? std::function<double()>(&AwakeOrAsleepMs) : nullptr,
     };
 }
 

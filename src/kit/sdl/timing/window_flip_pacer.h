@@ -16,6 +16,8 @@ class WindowFlipPacer {
     static double NowMs();
     void BeforePresent();
     void AfterPresent() { pacer_.AfterPresent(); }
+    void RestartSchedule() { pacer_.RestartSchedule(); }
+    bool TakeGap() { return pacer_.TakeGap(); }
     bool VsyncInEffect() const { return pacer_.VsyncInEffect(); }
     int StartUpFlipsLeft() const { return pacer_.StartUpFlipsLeft(); }
     double TimeLeftMs() const { return pacer_.TimeLeftMs(); }

@@ -13,6 +13,7 @@ namespace {
 constexpr Uint8 kPausedBrightness = 96;
 // The caption's height in canvas pixels; it grows with the canvas.
 constexpr int kCaptionPixels = 64;
+constexpr int kNotePixels = 28;
 
 }  // namespace
 
@@ -41,6 +42,7 @@ Presenter::~Presenter() {
         SDL_SetRenderTarget(renderer_, nullptr);
     }
     if (caption_ != nullptr) SDL_DestroyTexture(caption_);
+    if (noteLabel_ != nullptr) SDL_DestroyTexture(noteLabel_);
     if (canvas_ != nullptr) SDL_DestroyTexture(canvas_);
 }
 
@@ -89,30 +91,48 @@ void Presenter::Compose(bool paused) {
     if (paused) DrawCaption(place);
 }
 
-void Presenter::DrawCaption(const SDL_Rect& place) {
-    if (!captionTried_) {
-        captionTried_ = true;
-        TTF_Font* font = OpenFontForPixelHeight(FindFontFile("sans", true, false), kCaptionPixels);
-        if (font != nullptr) {
-            SDL_Surface* text =
-                TTF_RenderUTF8_Blended(font, "PAUSED", SDL_Color{255, 255, 255, 255});
-            if (text != nullptr) {
-                caption_ = SDL_CreateTextureFromSurface(renderer_, text);
-                SDL_FreeSurface(text);
-            }
-            TTF_CloseFont(font);
-        }
+SDL_Texture* Presenter::MakeLabel(const char* text, int pixels) const {
+    SDL_Texture* label = nullptr;
+    TTF_Font* font = OpenFontForPixelHeight(FindFontFile("sans", true, false), pixels);
+    if (font == nullptr) return nullptr;
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text, SDL_Color{255, 255, 255, 255});
+    if (surface != nullptr) {
+        label = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
     }
-    if (caption_ == nullptr) return;
+    TTF_CloseFont(font);
+    return label;
+}
+
+void Presenter::DrawLabel(SDL_Texture* label, const SDL_Rect& place, int y) const {
     int w = 0;
     int h = 0;
-    SDL_QueryTexture(caption_, nullptr, nullptr, &w, &h);
+    SDL_QueryTexture(label, nullptr, nullptr, &w, &h);
     SDL_Rect at;
     at.w = w * place.w / kScreenWidth;
     at.h = h * place.h / kScreenHeight;
     at.x = place.x + (place.w - at.w) / 2;
-    at.y = place.y + (place.h - at.h) / 2;
-    SDL_RenderCopy(renderer_, caption_, nullptr, &at);
+    at.y = y < 0 ? place.y + (place.h - at.h) / 2 : place.y + y * place.h / kScreenHeight;
+    SDL_RenderCopy(renderer_, label, nullptr, &at);
+}
+
+bool Presenter::SetPauseNote(const std::string& note) {
+    if (note == note_) return false;
+    note_ = note;
+    if (noteLabel_ != nullptr) SDL_DestroyTexture(noteLabel_);
+    noteLabel_ = note_.empty() ? nullptr : MakeLabel(note_.c_str(), kNotePixels);
+    return true;
+}
+
+void Presenter::DrawCaption(const SDL_Rect& place) {
+    if (!captionTried_) {
+        captionTried_ = true;
+        caption_ = MakeLabel("PAUSED", kCaptionPixels);
+    }
+    if (caption_ != nullptr) DrawLabel(caption_, place, -1);
+    // Below the caption, which is centred and at most kCaptionPixels and a half high.
+    if (noteLabel_ != nullptr)
+        DrawLabel(noteLabel_, place, (kScreenHeight + kCaptionPixels) / 2 + 24);
 }
 
 void Presenter::Prepare(bool paused) {

@@ -26,6 +26,9 @@ class Presenter {
     // Creates the canvas and makes it the render target; false with the reason.
     bool Open(std::string& error);
     void SetMode(KitScaleMode mode) { mode_ = mode; }
+    // A line under the pause caption saying why the game paused by itself
+    // ("controller disconnected"); "" for none.
+    bool SetPauseNote(const std::string& note);  // true when it changed
     KitScaleMode Mode() const { return mode_; }
 
     // Shows the canvas on the output; `paused` dims it under a "PAUSED" caption.
@@ -46,11 +49,17 @@ class Presenter {
   private:
     void Compose(bool paused);
     void DrawCaption(const SDL_Rect& canvasPlace);
+    // `text` rendered white at `pixels` canvas pixels high; nullptr without a font.
+    SDL_Texture* MakeLabel(const char* text, int pixels) const;
+    // `label` centred across the canvas with its top `y` canvas pixels down (-1: centred).
+    void DrawLabel(SDL_Texture* label, const SDL_Rect& canvasPlace, int y) const;
 
     SDL_Renderer* renderer_;
     KitScaleMode mode_;
     SDL_Texture* canvas_ = nullptr;
     SDL_Texture* caption_ = nullptr;
     bool captionTried_ = false;
+    std::string note_;
+    SDL_Texture* noteLabel_ = nullptr;
     void (*glFinish_)() = nullptr;  // the GL renderer's, to finish drawing in Prepare
 };

@@ -1,0 +1,8 @@
+#include <windows.h>
+
+#include "kit/sys/sleep_clock.h"
+
+double AwakeOrAsleepMs() {
+    // The tick count goes on in sleep and hibernation.
+    return static_cast<double>(GetTickCount64());
+}
