@@ -50,10 +50,12 @@ TEST(InputScript, AllKeyNamesMapToTheirBits) {
 }
 
 TEST(InputScript, QuitClosesFromItsIterationOn) {
-    InputScript script = ParseText("0 z\n30 quit\n");
+    // The first quit ends the run; a later one changes nothing.
+    InputScript script = ParseText("0 z\n30 quit\n40 z\n50 quit\n");
     EXPECT_FALSE(script.QuitAt(29));
     EXPECT_TRUE(script.QuitAt(30));
     EXPECT_TRUE(script.QuitAt(31));
+    EXPECT_TRUE(script.QuitAt(45));
 }
 
 TEST(InputScript, MalformedScriptsNameTheLine) {

@@ -59,6 +59,7 @@ TEST(Options, BadCommandLinesExitWithStatusTwoAndSayWhy) {
              {"--screenshot", "600"},
              {"--screenshot", "x:out.png"},
              {"--screenshot", ":out.png"},
+             {"--screenshot", "600:"},
              {"--input", "/nonexistent/script"},
              {"--bogus"},
              {"--scale", "0"},

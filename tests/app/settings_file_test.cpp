@@ -255,6 +255,24 @@ TEST_F(SettingsFileTest, ASettingsFileThatIsALinkStaysALinkAndItsTargetIsWritten
 }
 #endif
 
+// A save writes what changed since the last save: the player's edit made
+// while the game runs stays.
+TEST_F(SettingsFileTest, ASecondSaveWithNothingNewKeepsAnEditMadeSinceTheFirst) {
+    Write("[window]\nfullscreen = false\n");
+    SettingsFile file(path_, warnings_);
+    file.Load();
+    KitWindowSettings before;
+    KitWindowSettings after = before;
+    after.width = 1000;
+    after.height = 900;
+    file.SetWindow(before, after);
+    file.Save();
+    const std::string edited = "[window]\nfullscreen = true\n";
+    Write(edited);
+    file.Save();
+    EXPECT_EQ(Read(), edited);
+}
+
 TEST_F(SettingsFileTest, LinesTheLibraryWouldDropKeepTheFileAsItIs) {
     const std::string original = "[window\nfullscreen = true\n= 3\n";
     Write(original);

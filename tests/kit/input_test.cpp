@@ -70,6 +70,19 @@ TEST(KitInput, ScriptsReplaceTheKeyboard) {
     kit->ProcessMessage();
 }
 
+// Escape on the keyboard still ends a window run whose keys a script holds.
+TEST(KitInput, EscapeOnTheKeyboardStillCountsUnderAScript) {
+    InputState input;
+    input.SetScript([] { return 0; }, [] { return false; });
+    EXPECT_FALSE(input.EscapeHeld());
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    input.OnEvent(event);
+    EXPECT_TRUE(input.EscapeHeld());
+    EXPECT_EQ(input.PadBits(), 0);
+}
+
 TEST(KitInput, QuitRequestOrQuitEventEndsTheRun) {
     {
         bool quit = false;
@@ -164,12 +177,44 @@ TEST(KitInput, FirstGameControllerIsReadAndHotPlugged) {
         EXPECT_EQ(input.PadBits(), c.bits) << c.axisX << "," << c.axisY << " button " << c.button;
     }
 
+    // A second controller waits; it is read once the first is unplugged.
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 0);
+    const int secondDevice = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(secondDevice, 0) << SDL_GetError();
+    SDL_Joystick* second = SDL_JoystickOpen(secondDevice);
+    ASSERT_NE(second, nullptr) << SDL_GetError();
+    SDL_JoystickSetVirtualButton(second, SDL_CONTROLLER_BUTTON_B, 1);
+    pump();
+    EXPECT_EQ(input.PadBits(), 0);
     SDL_JoystickClose(joystick);
     SDL_JoystickDetachVirtual(device);
+    pump();
+    EXPECT_EQ(input.PadBits(), kPadButton2);
+
+    const SDL_JoystickID secondId = SDL_JoystickInstanceID(second);
+    SDL_JoystickClose(second);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_JoystickGetDeviceInstanceID(i) == secondId) SDL_JoystickDetachVirtual(i);
+    }
     pump();
     EXPECT_EQ(input.PadBits(), 0);
     input.Close();
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+// Closed when the kit stops: a kit started again sees no key of its last run held.
+TEST(KitInput, ClosingForgetsTheKeysHeld) {
+    InputState input;
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = SDL_SCANCODE_Z;
+    input.OnEvent(event);
+    EXPECT_EQ(input.PadBits(), kPadButton1);
+    input.Close();
+    EXPECT_EQ(input.PadBits(), 0);
 }
 
 }  // namespace

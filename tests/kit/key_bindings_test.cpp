@@ -46,6 +46,21 @@ TEST(KeyBindings, UnknownActionsAndKeyNamesChangeNothingAndSayWhich) {
     EXPECT_NE(error.find("jump"), std::string::npos);
 }
 
+// The keys that are not the pad's: P or Pause pauses, F11 switches the window.
+TEST(KeyBindings, PauseAndFullscreenHaveTheirOwnDefaultKeys) {
+    const KeyBindings bindings;
+    struct Case {
+        SDL_Scancode code;
+        bool pause, fullscreen;
+    };
+    for (const Case& c :
+         {Case{SDL_SCANCODE_P, true, false}, Case{SDL_SCANCODE_PAUSE, true, false},
+          Case{SDL_SCANCODE_F11, false, true}, Case{SDL_SCANCODE_Z, false, false}}) {
+        EXPECT_EQ(bindings.Matches(KeyAction::kPause, c.code), c.pause) << c.code;
+        EXPECT_EQ(bindings.Matches(KeyAction::kFullscreen, c.code), c.fullscreen) << c.code;
+    }
+}
+
 TEST(KeyBindings, EveryDefaultKeyHasANameSdlReadsBack) {
     const std::vector<KitKeyAction> actions = KitKeyActions();
     ASSERT_EQ(actions.size(), static_cast<size_t>(kKeyActionCount));
