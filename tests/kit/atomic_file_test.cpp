@@ -13,8 +13,10 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -137,15 +139,53 @@ TEST_F(AtomicFile, ThroughALinkTheLinkStaysAndTheFileItNamesIsReplaced) {
     EXPECT_EQ(Read(At("kept/later.ini")), "made");
 }
 
-// A device cannot be renamed over (and must never be replaced by a file): it is
-// written in place, and its failure is reported.
-TEST_F(AtomicFile, ADeviceIsWrittenInPlace) {
+// A pipe or a device cannot be renamed over (and must never be replaced by a
+// file): it is written in place, and its failure is reported. Only pipes made
+// here are used, so a faulty writer cannot replace a system's device.
+TEST_F(AtomicFile, APipeIsWrittenInPlace) {
+    ASSERT_EQ(mkfifo(At("fifo").c_str(), 0600), 0);
+    const int reader = open(At("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
     std::string error;
-    EXPECT_TRUE(WriteFileAtomically("/dev/null", "bytes", error)) << error;
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
-    EXPECT_FALSE(WriteFileAtomically("/dev/full", "bytes", error));
-    EXPECT_EQ(error, "No space left on device");
-    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_TRUE(WriteFileAtomically(At("fifo"), "bytes", error)) << error;
+    char got[16] = {};
+    const ssize_t length = read(reader, got, sizeof got);
+    close(reader);
+    EXPECT_EQ(std::string(got, length > 0 ? static_cast<std::size_t>(length) : 0), "bytes");
+    EXPECT_TRUE(fs::is_fifo(At("fifo")));
+    EXPECT_EQ(Names(dir_), std::vector<std::string>{"fifo"});
+}
+
+// /dev/stdout is a link to /proc's link to a pipe, which names no file: the
+// pipe is written, as the system follows the links; a pipe whose reader has
+// left fails with the reason.
+TEST_F(AtomicFile, APipeBehindLinksIsWrittenInPlace) {
+    for (const bool readerLeft : {false, true}) {
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        if (readerLeft) close(ends[0]);
+        const std::string link = At("out" + std::to_string(readerLeft));
+        fs::create_symlink("/proc/self/fd/" + std::to_string(ends[1]), link);
+        auto* before = std::signal(SIGPIPE, SIG_IGN);
+        std::string error;
+        const bool written = WriteFileAtomically(link, "through", error);
+        std::signal(SIGPIPE, before);
+        char got[16] = {};
+        // Only what was written is read, so a failed write cannot block the test.
+        const ssize_t length = readerLeft || !written ? 0 : read(ends[0], got, sizeof got);
+        if (!readerLeft) close(ends[0]);
+        close(ends[1]);
+        EXPECT_TRUE(fs::is_symlink(link));
+        if (readerLeft) {
+            EXPECT_FALSE(written);
+            EXPECT_EQ(error, "Broken pipe");
+        } else {
+            EXPECT_TRUE(written) << error;
+            EXPECT_EQ(std::string(got, length > 0 ? static_cast<std::size_t>(length) : 0),
+                      "through");
+        }
+    }
+    EXPECT_EQ(Names(dir_), (std::vector<std::string>{"out0", "out1"}));
 }
 #endif
 

@@ -55,15 +55,15 @@ int CreateBeside(const std::string& target, std::string& temporary) {
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+    struct stat info {};
+    const bool exists = ::stat(path.c_str(), &info) == 0;
+    if (exists && !S_ISREG(info.st_mode)) return WriteInPlace(path, bytes, error);
     std::error_code ec;
     const std::string target = FileBehindLinks(path, ec).string();
     if (ec) {
         error = ec.message();
         return false;
     }
-    struct stat info {};
-    const bool exists = ::stat(target.c_str(), &info) == 0;
-    if (exists && !S_ISREG(info.st_mode)) return WriteInPlace(target, bytes, error);
 
     std::string temporary;
     const int fd = CreateBeside(target, temporary);
