@@ -49,6 +49,7 @@ void ApplySettings(const Options& options, const Settings& file, SdlKitOptions& 
     kit.musicVolume = file.musicVolume;
     kit.effectsVolume = file.effectsVolume;
     kit.keyBindings = file.keys;
+    kit.frameDelayMs = options.frameDelayMs.value_or(file.frameDelayMs);
 }
 
 // The community controller mappings a player keeps beside the settings.

@@ -26,6 +26,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "app/frame_delay_value.h"
 #include "kit/sys/user_folders.h"
 #include "kit/sys/utf8_path.h"
 
@@ -36,6 +37,7 @@ namespace fs = std::filesystem;
 constexpr char kWindow[] = "window";
 constexpr char kSound[] = "sound";
 constexpr char kKeys[] = "keys";
+constexpr char kVideo[] = "video";
 constexpr int kMinWindowSide = 160;
 constexpr int kMaxWindowSide = 16384;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -403,6 +405,11 @@ Settings SettingsFile::Load() {
                 } else {
                     bad("not a whole number from 0 to 100");
                 }
+            } else if (name == kVideo && k == "frame_delay") {
+                if (auto v = ParseFrameDelay(value))
+                    settings.frameDelayMs = *v;
+                else
+                    bad(kFrameDelayExpected);
             } else if (name == kKeys) {
                 auto action = std::find_if(actions.begin(), actions.end(),
                                            [&](const KitKeyAction& a) { return a.name == k; });
@@ -481,6 +488,8 @@ void SettingsFile::Save() {
         put(kWindow, "scale_mode", ScaleModeName(loaded_.scaleMode), WindowComment("scale_mode"));
         put(kSound, "music_volume", std::to_string(loaded_.musicVolume), "; 0 to 100");
         put(kSound, "effects_volume", std::to_string(loaded_.effectsVolume), nullptr);
+        put(kVideo, "frame_delay", FrameDelayName(loaded_.frameDelayMs),
+            "; how late input is read before each picture: auto, off, or ms after the last");
         ini.SetValue(kKeys, nullptr, nullptr,
                      "; SDL key names, several separated by commas; Escape always quits");
         for (const KitKeyAction& action : KitKeyActions()) {

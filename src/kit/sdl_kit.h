@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/sdl/timing/late_input_wait.h"
 
 // How the 640x480 canvas fills the window: whole multiples with sharp pixels
 // and black bars, or the largest aspect-correct size, smoothed.
@@ -57,6 +58,10 @@ struct SdlKitOptions {
     // multiple that fits the display's usable area (one line on stderr when
     // clamped); 0: window.width x window.height.
     int scale = 0;
+    // How late input is read before a present (the late-input wait): kFrameDelayAuto
+    // adapts to the frame's measured work, kFrameDelayOff reads it right after
+    // the last present, a number is that many milliseconds after it.
+    int frameDelayMs = kFrameDelayAuto;
     // Action name -> SDL key names; actions not named keep their default keys.
     std::vector<std::pair<std::string, std::vector<std::string>>> keyBindings;
     // A community controller mapping file added to SDL's own; ignored when absent.

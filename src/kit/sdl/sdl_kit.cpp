@@ -106,6 +106,7 @@ class SdlKitImpl : public SdlKit {
 
     int ProcessMessage() override {
         if (!initialized_ || !Ready()) return -1;
+        if (pacer_) pacer_->BeforeInput(!window_.Paused() && !fastForward_.Running());
         Pump();
         if (options_.headless) return window_.Closed() ? -1 : 0;
         if (window_.Paused() && !window_.Closed()) WhilePaused();
@@ -334,7 +335,7 @@ class SdlKitImpl : public SdlKit {
         if (!OpenPresenter()) return false;
         modes_ = std::make_unique<WindowModes>(video_->Window(), start, options_.windowChanged);
         windowLoss_.Start(video_->Window());
-        pacer_ = std::make_unique<WindowFlipPacer>(*video_);
+        pacer_ = std::make_unique<WindowFlipPacer>(*video_, options_.frameDelayMs);
         // The controllers and the icon wait for the calibration's idle time.
         lateStartPending_ = true;
         lastError_.clear();
@@ -586,6 +587,7 @@ class SdlKitImpl : public SdlKit {
     }
 
     void Pump() {
+        input_.NewPump();
         const bool onlySignalsCount =
             options_.headless && options_.scriptedPad && options_.scriptedEscape;
         if (!onlySignalsCount || ++scriptedPumps_ % kScriptedHeadlessPumpEvery == 0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -55,11 +56,12 @@ double PeriodOf(double refreshHz) {
 
 }  // namespace
 
-FlipPacer::FlipPacer(PacerClock clock, double refreshHz)
+FlipPacer::FlipPacer(PacerClock clock, double refreshHz, int frameDelayMs)
     : clock_(std::move(clock)),
       periodMs_(PeriodOf(refreshHz)),
       marginMs_(kInitialMarginMs),
-      nextTrialFlip_(0) {}
+      nextTrialFlip_(0),
+      lateInput_(frameDelayMs) {}
 
 void FlipPacer::SetRefreshHz(double refreshHz) {
     const double period = PeriodOf(refreshHz);
@@ -84,9 +86,24 @@ void FlipPacer::FlipAskedAt(double nowMs) {
     nextDeadlineMs_ = nowMs + periodMs_;
 }
 
+void FlipPacer::BeforeInput(bool shown) {
+    inputRead_ = false;
+    if (!shown || !KnowsTheDue() || flips_ < kStartUpFlips) return;
+    const double due = DueMs();
+    const std::optional<double> target = lateInput_.TargetMs(due, periodMs_, vsync_);
+    // A trial flip is presented early: no wait before it.
+    if (target && (vsync_ || flips_ != nextTrialFlip_)) {
+        const double now = clock_.nowMs();
+        if (*target > now) clock_.sleepMs(*target - now);
+    }
+    inputRead_ = true;
+    lateInput_.Pumped(clock_.nowMs());
+}
+
 void FlipPacer::BeforePresent() {
     FlipAsked();
     const double now = clock_.nowMs();
+    if (inputRead_) lateInput_.Ready(now, DueMs(), periodMs_, vsync_);
     trial_ = !vsync_ && flips_ == nextTrialFlip_;
     if (trial_) {
         // Once the game shows something, half a period early: a present that
@@ -113,6 +130,9 @@ void FlipPacer::AfterPresent() {
     lastPresentMs_ = now - presentIssuedMs_;
     if (vsync_) {
         if (interval >= 0) JudgeUnderVsync(interval);
+        if (inputRead_ && interval >= 1.5 * periodMs_ && interval < kStallPeriods * periodMs_) {
+            lateInput_.MissedRefresh(periodMs_, vsync_);
+        }
     } else if (trial_) {
         JudgeTrial(interval);
     }
@@ -126,6 +146,7 @@ void FlipPacer::AfterPresent() {
         nextDeadlineMs_ += periodMs_;
     }
     trial_ = false;
+    inputRead_ = false;
 }
 
 int FlipPacer::StartUpFlipsLeft() const {
@@ -133,13 +154,15 @@ int FlipPacer::StartUpFlipsLeft() const {
 }
 
 double FlipPacer::TimeLeftMs() const {
-    if (!started_) return 0;
-    // A trial flip is presented at once, untouched; and a present that waits
-    // on its own (vsync not yet recognised, or SDL's fixed delay) keeps a
-    // schedule the pacer cannot see: no time to give then.
-    if (!vsync_ && (flips_ == nextTrialFlip_ || lastPresentMs_ > periodMs_ / 2)) return 0;
-    const double due = vsync_ ? lastReturnMs_ + periodMs_ : nextDeadlineMs_;
-    return std::max(0.0, due - clock_.nowMs());
+    // A trial flip is presented at once, untouched: no time to give then.
+    if (!KnowsTheDue() || (!vsync_ && flips_ == nextTrialFlip_)) return 0;
+    return std::max(0.0, DueMs() - clock_.nowMs());
+}
+
+bool FlipPacer::KnowsTheDue() const {
+    // A present that waits on its own (vsync not yet recognised, or SDL's fixed
+    // delay) keeps a schedule the pacer cannot see.
+    return started_ && (vsync_ || lastPresentMs_ <= periodMs_ / 2);
 }
 
 void FlipPacer::SleepUntil(double deadline) {

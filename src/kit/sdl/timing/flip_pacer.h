@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "kit/sdl/timing/late_input_wait.h"
+
 struct PacerClock {
     std::function<double()> nowMs;           // monotonic milliseconds
     std::function<void(double ms)> sleepMs;  // may wake late, never early
@@ -14,8 +16,8 @@ struct PacerClock {
 
 class FlipPacer {
   public:
-    // refreshHz <= 0 (unknown) means 60.
-    FlipPacer(PacerClock clock, double refreshHz);
+    // refreshHz <= 0 (unknown) means 60. frameDelayMs: see LateInputWait.
+    FlipPacer(PacerClock clock, double refreshHz, int frameDelayMs = kFrameDelayOff);
 
     // Follows the display the window is on; a new rate restarts the schedule.
     void SetRefreshHz(double refreshHz);
@@ -32,6 +34,12 @@ class FlipPacer {
     // paces the presents. After: notes when the present returned.
     void BeforePresent();
     void AfterPresent();
+    // Before the game's iteration reads input: waits so that the input is read
+    // as late as the frame's measured work allows before this flip's present.
+    // Never in the start-up's flips, a trial flip, or one that will not be
+    // shown (`shown` false: paused, or skipped by the fast-forward).
+    void BeforeInput(bool shown);
+    const LateInputWait& LateInput() const { return lateInput_; }
 
     // Whether recent presents came at the refresh period on their own.
     bool VsyncInEffect() const { return vsync_; }
@@ -43,6 +51,11 @@ class FlipPacer {
     double TimeLeftMs() const;
 
   private:
+    // When this flip's present is due: its deadline, or under vsync one period
+    // after the last present returned.
+    double DueMs() const { return vsync_ ? lastReturnMs_ + periodMs_ : nextDeadlineMs_; }
+    // Whether the pacer knows when this flip's present is due.
+    bool KnowsTheDue() const;
     void SleepUntil(double deadline);
     // Judge the interval between two present returns (-1: no earlier one).
     void JudgeTrial(double intervalMs);
@@ -67,4 +80,7 @@ class FlipPacer {
     int trialsDone_ = 0;
     int trialHits_ = 0;
     std::uint32_t recentMisses_ = 0;  // one bit per judged flip under vsync, newest lowest
+
+    LateInputWait lateInput_;
+    bool inputRead_ = false;  // this flip's input was read through BeforeInput
 };
