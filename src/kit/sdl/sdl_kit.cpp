@@ -141,7 +141,9 @@ class SdlKitImpl : public SdlKit {
                 }
                 MakeMediaAhead();
                 if (pacer_) pacer_->BeforePresent();
-                if (presenter_) {
+                if (pacer_ && pacer_->PresentSkipped()) {
+                    // A calibration flip left unpresented: nothing to show yet.
+                } else if (presenter_) {
                     presenter_->Show();
                 } else {
                     video_->Present();

@@ -104,7 +104,14 @@ void FlipPacer::BeforePresent() {
     FlipAsked();
     const double now = clock_.nowMs();
     if (inputRead_) lateInput_.Ready(now, DueMs(), periodMs_, vsync_);
-    trial_ = !vsync_ && flips_ == nextTrialFlip_;
+    // A calibration flip whose present would wait for a refresh of its own
+    // (vsync requested but not steady enough to be recognised, as on a GL
+    // renderer under Xvfb): not presented, so the flips behind the schedule
+    // catch up and the rest end at their deadlines. It shows nothing yet.
+    // The quick trials come first: a vsync steady enough is recognised there.
+    skipped_ = !vsync_ && SkipsCalibrationPresents();
+    if (skipped_ && flips_ == nextTrialFlip_) ++nextTrialFlip_;
+    trial_ = !vsync_ && !skipped_ && flips_ == nextTrialFlip_;
     if (trial_) {
         // Once the game shows something, half a period early: a present that
         // waits for the refresh still returns on it, and the frame is not
@@ -127,7 +134,18 @@ void FlipPacer::AfterPresent() {
     const double now = clock_.nowMs();
     const double interval = lastReturnMs_ >= 0 ? now - lastReturnMs_ : -1;
     lastReturnMs_ = now;
+    if (skipped_) {
+        // Nothing was presented: no evidence about the display.
+        lastReturnMs_ = -1;
+        ++flips_;
+        nextDeadlineMs_ += periodMs_;
+        skipped_ = !vsync_ && SkipsCalibrationPresents();
+        inputRead_ = false;
+        return;
+    }
     lastPresentMs_ = now - presentIssuedMs_;
+    // The window's first present includes its opening: no evidence.
+    if (flips_ > 0) presentsBlock_ = lastPresentMs_ > periodMs_ / 2;
     if (vsync_) {
         if (interval >= 0) JudgeUnderVsync(interval);
         if (inputRead_ && interval >= 1.5 * periodMs_ && interval < kStallPeriods * periodMs_) {
@@ -159,10 +177,16 @@ double FlipPacer::TimeLeftMs() const {
     return std::max(0.0, DueMs() - clock_.nowMs());
 }
 
+bool FlipPacer::SkipsCalibrationPresents() const {
+    return presentsBlock_ && flips_ >= static_cast<std::uint64_t>(kQuickTrials) &&
+           flips_ < kFirstPictureFlip;
+}
+
 bool FlipPacer::KnowsTheDue() const {
     // A present that waits on its own (vsync not yet recognised, or SDL's fixed
     // delay) keeps a schedule the pacer cannot see.
-    return started_ && (vsync_ || lastPresentMs_ <= periodMs_ / 2);
+    // Calibration flips that are not presented keep the pacer's own deadlines.
+    return started_ && (vsync_ || lastPresentMs_ <= periodMs_ / 2 || SkipsCalibrationPresents());
 }
 
 void FlipPacer::SleepUntil(double deadline) {

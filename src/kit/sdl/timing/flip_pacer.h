@@ -34,6 +34,9 @@ class FlipPacer {
     // paces the presents. After: notes when the present returned.
     void BeforePresent();
     void AfterPresent();
+    // Between the two: whether this flip is not to be presented at all (a
+    // start-up flip while presents wait for refreshes of their own).
+    bool PresentSkipped() const { return skipped_; }
     // Before the game's iteration reads input: waits so that the input is read
     // as late as the frame's measured work allows before this flip's present.
     // Never in the start-up's flips, a trial flip, or one that will not be
@@ -56,6 +59,9 @@ class FlipPacer {
     double DueMs() const { return vsync_ ? lastReturnMs_ + periodMs_ : nextDeadlineMs_; }
     // Whether the pacer knows when this flip's present is due.
     bool KnowsTheDue() const;
+    // A calibration flip, after the quick trials, while presents wait for
+    // refreshes of their own that were not recognised as vsync.
+    bool SkipsCalibrationPresents() const;
     void SleepUntil(double deadline);
     // Judge the interval between two present returns (-1: no earlier one).
     void JudgeTrial(double intervalMs);
@@ -74,6 +80,9 @@ class FlipPacer {
     double marginMs_;
 
     bool vsync_ = false;
+    bool skipped_ = false;
+    bool presentsBlock_ =
+        false;  // the last present (not the window's first) took over half a period
     std::uint64_t flips_ = 0;
     bool trial_ = false;
     std::uint64_t nextTrialFlip_;

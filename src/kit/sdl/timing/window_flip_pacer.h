@@ -16,6 +16,7 @@ class WindowFlipPacer {
     static double NowMs();
     void BeforePresent();
     void AfterPresent() { pacer_.AfterPresent(); }
+    bool PresentSkipped() const { return pacer_.PresentSkipped(); }
     void BeforeInput(bool shown) { pacer_.BeforeInput(shown); }
     bool VsyncInEffect() const { return pacer_.VsyncInEffect(); }
     int StartUpFlipsLeft() const { return pacer_.StartUpFlipsLeft(); }
