@@ -44,4 +44,8 @@ trap stop_xvfb EXIT
 # must not stop the benchmark, nor the benchmark it.
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
-trap 'stop_xvfb; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+# Nor may it read the player's settings, or write them and replays into the home folder.
+XDG_CONFIG_HOME=$(mktemp -d)
+XDG_DATA_HOME=$(mktemp -d)
+export XDG_CONFIG_HOME XDG_DATA_HOME
+trap 'stop_xvfb; rm -rf "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"' EXIT
