@@ -117,6 +117,7 @@ static int cmp(const void *a, const void *b) {
 static double quantile(double *v, int n, double q) { return v[(int)(q * (n - 1) + 0.5)]; }
 
 static char line[1 << 16];
+static int last_scene = -1; /* of the newest dump line read */
 
 /* Reads what has come, so `y` is the newest frame's; then waits `ms` more, reading. */
 static int settle(double ms, double *y) {
@@ -125,16 +126,44 @@ static int settle(double ms, double *y) {
     while (now_ms() < until) {
         r = next_line(line, sizeof line, &when, 2);
         if (r < 0) return -1;
+        if (r > 0) last_scene = scene(line);
         if (r > 0 && player_y(line, &v)) *y = v;
     }
-    while ((r = next_line(line, sizeof line, &when, 0)) > 0)
+    while ((r = next_line(line, sizeof line, &when, 0)) > 0) {
+        last_scene = scene(line);
         if (player_y(line, &v)) *y = v;
+    }
     return r < 0 ? -1 : 0;
 }
 
 static void key(KeyCode k, Bool down) {
     XTestFakeKeyEvent(d, k, down, CurrentTime);
     XSync(d, False);
+}
+
+/* Into stage 1 (again, after a game over): Z leaves the title, C the prologue; then a second
+ * of play. */
+static int into_stage1(double *y) {
+    const int kTitle = 1, kStage1 = 2, kPrologue = 7;
+    double playing = 0, when;
+    while (playing == 0 || now_ms() - playing < 1000) {
+        int r = next_line(line, sizeof line, &when, 20);
+        if (r < 0) return -1;
+        if (r == 0) continue;
+        int state = scene(line);
+        last_scene = state;
+        if (state == kStage1) {
+            if (playing == 0) playing = now_ms();
+            continue;
+        }
+        playing = 0;
+        if (state != kTitle && state != kPrologue) continue;
+        KeyCode k = XKeysymToKeycode(d, state == kTitle ? XK_z : XK_c);
+        key(k, True);
+        settle(100, y);
+        key(k, False);
+    }
+    return 0;
 }
 
 int main(int argc, char **argv) {
@@ -164,32 +193,19 @@ int main(int argc, char **argv) {
     damage = XDamageCreate(d, win, XDamageReportNonEmpty);
     XSetInputFocus(d, win, RevertToParent, CurrentTime);
     XSync(d, False);
-    const int kTitle = 1, kStage1 = 2, kPrologue = 7;
-    double playing = 0;
-    while (playing == 0 || now_ms() - playing < 1000) {
-        int r = next_line(line, sizeof line, &when, 20);
-        if (r < 0) return 1;
-        if (r == 0) continue;
-        int state = scene(line);
-        if (state == kStage1) {
-            if (playing == 0) playing = now_ms();
-            continue;
-        }
-        playing = 0;
-        if (state != kTitle && state != kPrologue) continue;
-        KeyCode k = XKeysymToKeycode(d, state == kTitle ? XK_z : XK_c);
-        key(k, True);
-        settle(100, &y);
-        key(k, False);
-    }
+    if (into_stage1(&y) < 0) return 1;
     KeyCode keys[2] = {XKeysymToKeycode(d, XK_Down), XKeysymToKeycode(d, XK_Up)};
     double *ms = calloc((size_t)presses, sizeof *ms);
     double *agree = calloc((size_t)presses, sizeof *agree);
     int done = 0, misses = 0, next_frame = 0, unmatched = 0;
+    int tapped = 0, tap_seen = 0, one_step = 0;
+    double step = 0;
     srand48(1);
     while (done < presses && misses < presses) {
         /* A random phase, not a whole number of milliseconds. */
         if (settle(120 + drand48() * 200, &y) < 0) goto out;
+        /* A game over ends stage 1: start another game. */
+        if (last_scene != 2 && (into_stage1(&y) < 0 || settle(50, &y) < 0)) goto out;
         double lastY = y;
         int k = done % 2, r;
         key(keys[k], True);
@@ -218,10 +234,9 @@ int main(int argc, char **argv) {
         if (seen) ++done; else ++misses;
     }
     /* Taps: the player still, then a key down for 2-8 ms. */
-    int tapped = 0, tap_seen = 0, one_step = 0;
-    double step = 0;
     for (int t = 0; t < taps; ++t) {
         if (settle(150 + drand48() * 100, &y) < 0) goto out;
+        if (last_scene != 2 && (into_stage1(&y) < 0 || settle(50, &y) < 0)) goto out;
         double before = y;
         int k = t % 2;
         key(keys[k], True);
