@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 
+#include "app/frame_delay_value.h"
+
 namespace {
 
 // "F:FILE": iteration, a colon, a file name.
@@ -77,6 +79,15 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         app.add_option("--scale-mode", scaleMode,
                        "integer (sharp pixels, black bars; the default) or fit (fill, smoothed)")
             ->check(CLI::IsMember({"integer", "fit"}));
+    std::string frameDelay;
+    auto* frameDelayOption =
+        app.add_option("--frame-delay", frameDelay,
+                       "how late the kit reads input before a present: auto (adapts to the "
+                       "frame's work; the default), off, or MS after the last present")
+            ->type_name("auto|off|MS")
+            ->check([](const std::string& text) {
+                return ParseFrameDelay(text) ? std::string() : std::string(kFrameDelayExpected);
+            });
     app.add_option("--settings", o.settingsPath,
                    "another settings file (default $XDG_CONFIG_HOME/trishot/settings.ini)");
     auto* recordOption = app.add_option("--record", o.recordPath,
@@ -104,6 +115,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         if (*windowedFlag) o.fullscreen = false;
         if (*scaleOption) o.scale = scale;
         if (*scaleModeOption) o.scaleMode = scaleMode;
+        if (*frameDelayOption) o.frameDelayMs = ParseFrameDelay(frameDelay);
         if (*framesOption) o.frames = frames;
         if (*seedOption) o.seed = seed;
         for (const std::string& text : shots) o.screenshots.push_back(ParseScreenshot(text));

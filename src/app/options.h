@@ -33,6 +33,7 @@ struct Options {
     std::optional<int> scale;              // --scale N, 1..8
     std::optional<std::string> scaleMode;  // --scale-mode integer|fit
     std::string settingsPath;              // --settings FILE; "" the default file
+    std::optional<int> frameDelayMs;       // --frame-delay auto|off|MS (frame_delay_value.h)
     // Replays: record this run into a file; play one back.
     std::string recordPath;
     std::string replayPath;

@@ -51,6 +51,7 @@ void ApplySettings(const Options& options, const Settings& file, SdlKitOptions& 
     kit.player.musicVolume = file.musicVolume;
     kit.player.effectsVolume = file.effectsVolume;
     kit.player.keyBindings = file.keys;
+    kit.window.frameDelayMs = options.frameDelayMs.value_or(file.frameDelayMs);
 }
 
 // The community controller mappings a player keeps beside the settings.

@@ -22,6 +22,7 @@ struct Settings {
     KitScaleMode scaleMode = KitScaleMode::kInteger;
     int musicVolume = 100;  // 0..100
     int effectsVolume = 100;
+    int frameDelayMs = kFrameDelayAuto;  // [video] frame_delay (frame_delay_value.h)
     // Only the actions the file binds, each to valid key names.
     std::vector<std::pair<std::string, std::vector<std::string>>> keys;
 };

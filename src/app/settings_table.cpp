@@ -4,6 +4,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "app/frame_delay_value.h"
 #include "app/settings_text.h"
 
 namespace {
@@ -14,6 +15,7 @@ constexpr int kMaxWindowSide = 16384;
 const std::vector<SettingsSection> kSections = {
     {"window", "; Trishot's settings; the command line wins for one run", false},
     {"sound", nullptr, false},
+    {"video", nullptr, false},
     {"keys", "; SDL key names, several separated by commas; Escape always quits", true},
 };
 
@@ -49,6 +51,8 @@ std::vector<SettingRow> MakeRows() {
         {"window", "height", &Settings::height, kMinWindowSide, kMaxWindowSide, "", false},
         {"sound", "music_volume", &Settings::musicVolume, 0, 100, "100", true, "; 0 to 100"},
         {"sound", "effects_volume", &Settings::effectsVolume, 0, 100, "100", true},
+        {"video", "frame_delay", FrameDelayField{&Settings::frameDelayMs}, 0, 0, "auto", true,
+         "; how late input is read before each picture: auto, off, or ms after the last"},
     };
     for (const KitKeyAction& action : KitKeyActions()) {
         rows.push_back({"keys", action.name, std::monostate{}, 0, 0, JoinKeys(action.defaultKeys)});
@@ -143,6 +147,12 @@ std::optional<std::string> ReadSetting(const SettingRow& row, const std::string&
                               }
                               return "not integer or fit";
                           },
+                          [&](FrameDelayField field) -> std::optional<std::string> {
+                              const auto parsed = ParseFrameDelay(value);
+                              if (!parsed) return std::string(kFrameDelayExpected);
+                              settings.*field.ms = *parsed;
+                              return std::nullopt;
+                          },
                       },
                       row.field);
 }
@@ -167,6 +177,7 @@ std::string WriteSetting(const SettingRow& row, const Settings& settings) {
                 }
                 return row.defaultText;
             },
+            [&](FrameDelayField field) { return FrameDelayName(settings.*field.ms); },
         },
         row.field);
 }

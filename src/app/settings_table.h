@@ -10,10 +10,16 @@
 
 #include "app/settings_file.h"
 
+// The late-input wait's milliseconds, written "auto", "off" or a number.
+struct FrameDelayField {
+    int Settings::*ms;
+};
+
 // Where a row's value lives in Settings; std::monostate: a key binding, kept
 // in Settings::keys.
-using SettingField = std::variant<std::monostate, bool Settings::*, int Settings::*,
-                                  std::optional<int> Settings::*, KitScaleMode Settings::*>;
+using SettingField =
+    std::variant<std::monostate, bool Settings::*, int Settings::*, std::optional<int> Settings::*,
+                 KitScaleMode Settings::*, FrameDelayField>;
 
 struct SettingRow {
     std::string section;  // lower case, as the names are matched

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/sdl/timing/late_input_wait.h"
 
 // How the 640x480 canvas fills the window: whole multiples with sharp pixels
 // and black bars, or the largest aspect-correct size, smoothed.
@@ -67,6 +68,10 @@ struct SdlKitOptions {
         std::function<void(const std::string& why)> startFailed;
         // Holding Tab presents only every fourth flip (watching a replay at 4x).
         bool tabFastForward = false;
+        // How late input is read before a present (the late-input wait): kFrameDelayAuto
+        // adapts to the frame's measured work, kFrameDelayOff reads it right after
+        // the last present, a number is that many milliseconds after it.
+        int frameDelayMs = kFrameDelayAuto;
     } window;
 
     // The player's own settings: keys, controllers, volumes.

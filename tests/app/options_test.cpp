@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,9 +49,21 @@ TEST(Options, ReplayOptionsAreRead) {
     EXPECT_EQ(replay.options.replayPath, "run.tsreplay");
 }
 
+TEST(Options, FrameDelayIsAutoOffOrMilliseconds) {
+    EXPECT_FALSE(Parse({}).options.frameDelayMs);
+    const std::pair<const char*, int> cases[] = {{"auto", -1}, {"off", 0}, {"8", 8}};
+    for (const auto& [text, expected] : cases) {
+        ParsedCommandLine parsed = Parse({"--frame-delay", text});
+        ASSERT_FALSE(parsed.exitStatus) << parsed.output;
+        EXPECT_EQ(parsed.options.frameDelayMs, expected) << text;
+    }
+}
+
 TEST(Options, BadCommandLinesExitWithStatusTwoAndSayWhy) {
     for (std::vector<const char*> args : std::vector<std::vector<const char*>>{
              {"--frames", "0"},
+             {"--frame-delay", "soon"},
+             {"--frame-delay", "16"},
              {"--frames", "abc"},
              {"--refresh", "0"},
              {"--seed", "-1"},

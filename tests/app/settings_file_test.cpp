@@ -437,3 +437,35 @@ TEST(SettingsPath, XdgConfigHomeThenHomeDotConfig) {
 #endif
 
 }  // namespace
+
+namespace {
+
+// [video] frame_delay: auto, off or whole milliseconds; anything else warns and
+// keeps auto.
+TEST_F(SettingsFileTest, FrameDelayIsAutoOffOrMilliseconds) {
+    struct Case {
+        const char* value;
+        int expected;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"auto", kFrameDelayAuto, false},
+        {"OFF", kFrameDelayOff, false},
+        {"0", 0, false},
+        {"8", 8, false},
+        {"15", 15, false},
+        {"16", kFrameDelayAuto, true},
+        {"-1", kFrameDelayAuto, true},
+        {"fast", kFrameDelayAuto, true},
+        {"8ms", kFrameDelayAuto, true},
+    };
+    for (const Case& c : cases) {
+        warnings_.str("");
+        Write(std::string("[video]\nframe_delay = ") + c.value + "\n");
+        SettingsFile file(path_, warnings_);
+        EXPECT_EQ(file.Load().frameDelayMs, c.expected) << c.value;
+        EXPECT_EQ(!warnings_.str().empty(), c.warns) << c.value << ": " << warnings_.str();
+    }
+}
+
+}  // namespace

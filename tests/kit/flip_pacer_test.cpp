@@ -311,3 +311,35 @@ TEST(FlipPacer, LeavesVsyncWhenPresentsStopBlocking) {
 }
 
 }  // namespace
+
+namespace {
+
+// A GL renderer asked for vsync under Xvfb: each present waits for the server's
+// timer-driven refresh, too unsteady to be recognised as vsync. The window's
+// opening makes the first flips late; the calibration still sees the period.
+TEST(FlipPacer, PresentsWaitingForAnUnsteadyRefreshLeaveTheCalibrationAtThePeriod) {
+    for (double openingMs : {0.0, 60.0, 170.0, 300.0}) {
+        SimClock sim;
+        FlipPacer pacer(sim.Clock(), 60);
+        const double asked = sim.now;
+        sim.now += openingMs;
+        pacer.FlipAskedAt(asked);
+        int presented = 0;
+        for (int flip = 0; flip < kCalibrationFlips; ++flip) {
+            sim.now += 1.0;
+            pacer.BeforePresent();
+            if (!pacer.PresentSkipped()) {
+                ++presented;
+                const double tick = (std::floor(sim.now / k60HzMs) + 1) * k60HzMs;
+                sim.now = tick + sim.Uniform(0.2, 1.5);
+            }
+            pacer.AfterPresent();
+        }
+        const double sum = std::floor(sim.now) - std::floor(asked);
+        EXPECT_NEAR(sum / 30 / 16.67, 0.9665, 0.9665 * 0.005) << openingMs << " ms to open";
+        // The quick trials are presented; what follows is not, until the first picture.
+        EXPECT_LT(presented, 8) << openingMs;
+    }
+}
+
+}  // namespace

@@ -138,6 +138,7 @@ TEST(KitInput, FirstGameControllerIsReadAndHotPlugged) {
     }
     SDL_Event event;
     auto pump = [&] {
+        input.NewPump();
         SDL_GameControllerUpdate();
         while (SDL_PollEvent(&event) != 0) input.OnEvent(event);
     };
@@ -215,6 +216,123 @@ TEST(KitInput, ClosingForgetsTheKeysHeld) {
     EXPECT_EQ(input.PadBits(), kPadButton1);
     input.Close();
     EXPECT_EQ(input.PadBits(), 0);
+// A press and release between two pumps counts for the one iteration after
+// them; a key held across pumps and every release read as before.
+TEST(KitInput, APressShorterThanAnIterationCountsForExactlyOne) {
+    HeadlessKit kit;
+    const auto pad = [&] { return kit->GetPadInput(kPadKeyAndPad1); };
+    struct Case {
+        SDL_Scancode code;
+        int bit;
+    };
+    for (const Case& c : {Case{SDL_SCANCODE_Z, kPadButton1}, Case{SDL_SCANCODE_DOWN, kPadDown},
+                          Case{SDL_SCANCODE_KP_4, kPadLeft}, Case{SDL_SCANCODE_C, kPadButton3}}) {
+        const char* name = SDL_GetScancodeName(c.code);
+        // A tap inside one pump: the bit, as often as the iteration asks, then gone.
+        PushKey(c.code, true);
+        PushKey(c.code, false);
+        ASSERT_EQ(kit->ProcessMessage(), 0);
+        EXPECT_EQ(pad(), c.bit) << name;
+        EXPECT_EQ(pad(), c.bit) << name;
+        kit->ProcessMessage();
+        EXPECT_EQ(pad(), 0) << name;
+
+        // Held across pumps: every iteration, until the pump that sees the release.
+        PushKey(c.code, true);
+        for (int iteration = 0; iteration < 3; ++iteration) {
+            kit->ProcessMessage();
+            EXPECT_EQ(pad(), c.bit) << name << " held, iteration " << iteration;
+        }
+        // Released and pressed again inside one pump: still held.
+        PushKey(c.code, false);
+        PushKey(c.code, true);
+        kit->ProcessMessage();
+        EXPECT_EQ(pad(), c.bit) << name;
+        // A release is never latched: the next iteration reads nothing.
+        PushKey(c.code, false);
+        kit->ProcessMessage();
+        EXPECT_EQ(pad(), 0) << name << " released";
+    }
+
+    // Another key's tap while one is held adds its bit for one iteration only.
+    PushKey(SDL_SCANCODE_LEFT, true);
+    PushKey(SDL_SCANCODE_X, true);
+    PushKey(SDL_SCANCODE_X, false);
+    kit->ProcessMessage();
+    EXPECT_EQ(pad(), kPadLeft | kPadButton2);
+    kit->ProcessMessage();
+    EXPECT_EQ(pad(), kPadLeft);
+    PushKey(SDL_SCANCODE_LEFT, false);
+    kit->ProcessMessage();
+    EXPECT_EQ(pad(), 0);
+
+    // Escape keeps its own rule: only a held Escape counts.
+    PushKey(SDL_SCANCODE_ESCAPE, true);
+    PushKey(SDL_SCANCODE_ESCAPE, false);
+    kit->ProcessMessage();
+    EXPECT_EQ(kit->IsKeyPressed(kKeyEscape), 0);
+}
+
+// The controller's buttons and d-pad latch as keys do; the stick is read as it is.
+TEST(KitInput, AControllerButtonTappedBetweenPumpsCountsForExactlyOne) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    InputState input;
+    input.OpenControllers();
+    const int device = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (device < 0) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        GTEST_SKIP() << "no virtual joysticks: " << SDL_GetError();
+    }
+    SDL_Event event;
+    // The kit's pump: the latch starts over, then every queued event.
+    auto pump = [&] {
+        input.NewPump();
+        SDL_GameControllerUpdate();
+        while (SDL_PollEvent(&event) != 0) input.OnEvent(event);
+    };
+    pump();
+    SDL_Joystick* joystick = SDL_JoystickOpen(device);
+    ASSERT_NE(joystick, nullptr) << SDL_GetError();
+    pump();
+
+    struct Case {
+        SDL_GameControllerButton button;
+        int bit;
+    };
+    for (const Case& c :
+         {Case{SDL_CONTROLLER_BUTTON_A, kPadButton1}, Case{SDL_CONTROLLER_BUTTON_X, kPadButton3},
+          Case{SDL_CONTROLLER_BUTTON_DPAD_UP, kPadUp},
+          Case{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kPadRight}}) {
+        // Down and up, each seen by SDL, both before the pump.
+        SDL_JoystickSetVirtualButton(joystick, c.button, 1);
+        SDL_JoystickUpdate();
+        SDL_JoystickSetVirtualButton(joystick, c.button, 0);
+        pump();
+        EXPECT_EQ(input.PadBits(), c.bit) << "button " << c.button;
+        pump();
+        EXPECT_EQ(input.PadBits(), 0) << "button " << c.button;
+        // Held across pumps, then released: no bit after the release.
+        SDL_JoystickSetVirtualButton(joystick, c.button, 1);
+        pump();
+        pump();
+        EXPECT_EQ(input.PadBits(), c.bit) << "button " << c.button << " held";
+        SDL_JoystickSetVirtualButton(joystick, c.button, 0);
+        pump();
+        EXPECT_EQ(input.PadBits(), 0) << "button " << c.button << " released";
+    }
+    // A stick pushed and let go between pumps is not latched.
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 30000);
+    SDL_JoystickUpdate();
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    pump();
+    EXPECT_EQ(input.PadBits(), 0);
+
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(device);
+    pump();
+    input.Close();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 }  // namespace

@@ -18,10 +18,16 @@ void FlipPath::Present(double openingAskedMs) {
     }
     startup_.WorkAhead();
     if (pacer) pacer->BeforePresent();
-    if (presenter) {
+    if (pacer && pacer->PresentSkipped()) {
+        // A calibration flip left unpresented: nothing to show yet.
+    } else if (presenter) {
         presenter->Show();
     } else {
         parts_.video->Present();
     }
     if (pacer) pacer->AfterPresent();
+}
+
+void FlipPath::BeforeInput(bool paused) {
+    if (parts_.pacer) parts_.pacer->BeforeInput(!paused && !fastForward_.Running());
 }

@@ -21,6 +21,9 @@ class FlipPath {
     // `openingAskedMs` (>= 0) is when the flip that opened the window was
     // asked: the pacer counts from then; -1 for every other flip.
     void Present(double openingAskedMs);
+    // Before the iteration reads input: the late-input wait, for a flip that
+    // will be shown (not paused, not skipped by the fast-forward).
+    void BeforeInput(bool paused);
 
   private:
     KitParts& parts_;

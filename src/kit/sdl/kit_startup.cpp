@@ -162,7 +162,7 @@ bool KitStartup::StartVideo() {
     if (!OpenPresenter()) return false;
     parts_.modes = std::make_unique<WindowModes>(video.Window(), start, options_.window.changed);
     parts_.windowLoss.Start(video.Window());
-    parts_.pacer = std::make_unique<WindowFlipPacer>(video);
+    parts_.pacer = std::make_unique<WindowFlipPacer>(video, options_.window.frameDelayMs);
     error.clear();
     return true;
 }

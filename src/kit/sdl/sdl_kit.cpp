@@ -53,6 +53,7 @@ class SdlKitImpl : public SdlKit {
 
     int ProcessMessage() override {
         if (!startup_.Started() || !startup_.OpenOutputIfPending()) return -1;
+        flip_.BeforeInput(parts_.window.Paused());
         return Status(pump_.Process());
     }
 

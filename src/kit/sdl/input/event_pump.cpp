@@ -23,6 +23,7 @@ bool EventPump::Process() {
 }
 
 void EventPump::Pump() {
+    parts_.input.NewPump();
     const bool onlySignalsCount =
         options_.headless.on && options_.scriptedPad && options_.scriptedEscape;
     if (!onlySignalsCount || ++scriptedPumps_ % kScriptedHeadlessPumpEvery == 0) {

@@ -50,9 +50,11 @@ void InputState::Close() {
     controller_ = nullptr;
     controllerId_ = -1;
     eventKeys_.clear();
+    latch_.NewPump();
 }
 
 void InputState::OnEvent(const SDL_Event& event) {
+    latch_.OnEvent(event, controllerId_);
     switch (event.type) {
         case SDL_KEYDOWN:
             eventKeys_.insert(event.key.keysym.scancode);
@@ -88,7 +90,7 @@ int InputState::KeyboardBits() const {
     for (const KeyActionInfo& info : KeyActionTable()) {
         if (info.padBit == 0) continue;
         for (SDL_Scancode code : bindings_.Keys(info.action)) {
-            if (KeyHeld(code)) bits |= info.padBit;
+            if (KeyCounts(code)) bits |= info.padBit;
         }
     }
     return bits;
@@ -99,7 +101,10 @@ int InputState::ControllerBits() const {
     int bits = StickBits(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX),
                          SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY));
     for (const ButtonBit& button : kButtonBits) {
-        if (SDL_GameControllerGetButton(controller_, button.button) != 0) bits |= button.bit;
+        if (SDL_GameControllerGetButton(controller_, button.button) != 0 ||
+            latch_.Button(button.button)) {
+            bits |= button.bit;
+        }
     }
     return bits;
 }

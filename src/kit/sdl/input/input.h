@@ -9,6 +9,7 @@
 #include <set>
 
 #include "kit/sdl/input/key_bindings.h"
+#include "kit/sdl/input/press_latch.h"
 
 // Stick travel beyond which a direction counts as held (a quarter of the way).
 inline constexpr double kStickThreshold = 0.25;
@@ -32,7 +33,8 @@ class InputState {
     void OpenControllers();
     void Close();
 
-    // Every event the pump takes goes through here.
+    // Every event the pump takes goes through here, after NewPump.
+    void NewPump() { latch_.NewPump(); }
     void OnEvent(const SDL_Event& event);
 
     int PadBits() const;
@@ -40,6 +42,8 @@ class InputState {
 
   private:
     bool KeyHeld(SDL_Scancode code) const;
+    // Held, or pressed since the last pump (Escape keeps to KeyHeld).
+    bool KeyCounts(SDL_Scancode code) const { return KeyHeld(code) || latch_.Key(code); }
     int KeyboardBits() const;
     int ControllerBits() const;
     void OpenController(int deviceIndex);
@@ -50,4 +54,5 @@ class InputState {
     SDL_JoystickID controllerId_ = -1;
     std::set<SDL_Scancode> eventKeys_;
     KeyBindings bindings_;
+    PressLatch latch_;
 };

@@ -9,6 +9,9 @@ class FastForward {
     // Asked once per flip, after the events were pumped: true when this flip
     // should neither wait for the display nor be shown.
     bool SkipPresent();
+    // Whether Tab was held at the last flip: the flips go by at four times
+    // the speed, and input is read at once (no late-input wait).
+    bool Running() const { return flips_ != 0; }
 
   private:
     bool enabled_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -55,11 +56,12 @@ double PeriodOf(double refreshHz) {
 
 }  // namespace
 
-FlipPacer::FlipPacer(PacerClock clock, double refreshHz)
+FlipPacer::FlipPacer(PacerClock clock, double refreshHz, int frameDelayMs)
     : clock_(std::move(clock)),
       periodMs_(PeriodOf(refreshHz)),
       marginMs_(kInitialMarginMs),
-      nextTrialFlip_(0) {}
+      nextTrialFlip_(0),
+      lateInput_(frameDelayMs) {}
 
 void FlipPacer::SetRefreshHz(double refreshHz) {
     const double period = PeriodOf(refreshHz);
@@ -109,6 +111,20 @@ bool FlipPacer::GapSinceLastFlip(double now) {
     return false;
 }
 
+void FlipPacer::BeforeInput(bool shown) {
+    inputRead_ = false;
+    if (!shown || !KnowsTheDue() || flips_ < kStartUpFlips) return;
+    const double due = DueMs();
+    const std::optional<double> target = lateInput_.TargetMs(due, periodMs_, vsync_);
+    // A trial flip is presented early: no wait before it.
+    if (target && (vsync_ || flips_ != nextTrialFlip_)) {
+        const double now = clock_.nowMs();
+        if (*target > now) clock_.sleepMs(*target - now);
+    }
+    inputRead_ = true;
+    lateInput_.Pumped(clock_.nowMs());
+}
+
 void FlipPacer::BeforePresent() {
     FlipAsked();
     const double now = clock_.nowMs();
@@ -121,9 +137,19 @@ void FlipPacer::BeforePresent() {
         presentIssuedMs_ = clock_.nowMs();
         trial_ = false;
         if (nextTrialFlip_ == flips_) ++nextTrialFlip_;  // the trial comes with the next flip
+        skipped_ = false;
+        inputRead_ = false;
         return;
     }
-    trial_ = !vsync_ && flips_ == nextTrialFlip_;
+    if (inputRead_) lateInput_.Ready(now, DueMs(), periodMs_, vsync_);
+    // A calibration flip whose present would wait for a refresh of its own
+    // (vsync requested but not steady enough to be recognised, as on a GL
+    // renderer under Xvfb): not presented, so the flips behind the schedule
+    // catch up and the rest end at their deadlines. It shows nothing yet.
+    // The quick trials come first: a vsync steady enough is recognised there.
+    skipped_ = !vsync_ && SkipsCalibrationPresents();
+    if (skipped_ && flips_ == nextTrialFlip_) ++nextTrialFlip_;
+    trial_ = !vsync_ && !skipped_ && flips_ == nextTrialFlip_;
     if (trial_) {
         // Once the game shows something, half a period early: a present that
         // waits for the refresh still returns on it, and the frame is not
@@ -147,9 +173,23 @@ void FlipPacer::AfterPresent() {
     const double interval = lastReturnMs_ >= 0 ? now - lastReturnMs_ : -1;
     lastReturnMs_ = now;
     if (clock_.awakeOrAsleepMs) lastAsleepMs_ = clock_.awakeOrAsleepMs();
+    if (skipped_) {
+        // Nothing was presented: no evidence about the display.
+        lastReturnMs_ = -1;
+        ++flips_;
+        nextDeadlineMs_ += periodMs_;
+        skipped_ = !vsync_ && SkipsCalibrationPresents();
+        inputRead_ = false;
+        return;
+    }
     lastPresentMs_ = now - presentIssuedMs_;
+    // The window's first present includes its opening: no evidence.
+    if (flips_ > 0) presentsBlock_ = lastPresentMs_ > periodMs_ / 2;
     if (vsync_) {
         if (interval >= 0) JudgeUnderVsync(interval);
+        if (inputRead_ && interval >= 1.5 * periodMs_ && interval < kStallPeriods * periodMs_) {
+            lateInput_.MissedRefresh(periodMs_, vsync_);
+        }
     } else if (trial_) {
         JudgeTrial(interval);
     }
@@ -163,6 +203,7 @@ void FlipPacer::AfterPresent() {
         nextDeadlineMs_ += periodMs_;
     }
     trial_ = false;
+    inputRead_ = false;
 }
 
 int FlipPacer::StartUpFlipsLeft() const {
@@ -170,13 +211,21 @@ int FlipPacer::StartUpFlipsLeft() const {
 }
 
 double FlipPacer::TimeLeftMs() const {
-    if (!started_) return 0;
-    // A trial flip is presented at once, untouched; and a present that waits
-    // on its own (vsync not yet recognised, or SDL's fixed delay) keeps a
-    // schedule the pacer cannot see: no time to give then.
-    if (!vsync_ && (flips_ == nextTrialFlip_ || lastPresentMs_ > periodMs_ / 2)) return 0;
-    const double due = vsync_ ? lastReturnMs_ + periodMs_ : nextDeadlineMs_;
-    return std::max(0.0, due - clock_.nowMs());
+    // A trial flip is presented at once, untouched: no time to give then.
+    if (!KnowsTheDue() || (!vsync_ && flips_ == nextTrialFlip_)) return 0;
+    return std::max(0.0, DueMs() - clock_.nowMs());
+}
+
+bool FlipPacer::SkipsCalibrationPresents() const {
+    return presentsBlock_ && flips_ >= static_cast<std::uint64_t>(kQuickTrials) &&
+           flips_ < kFirstPictureFlip;
+}
+
+bool FlipPacer::KnowsTheDue() const {
+    // A present that waits on its own (vsync not yet recognised, or SDL's fixed
+    // delay) keeps a schedule the pacer cannot see.
+    // Calibration flips that are not presented keep the pacer's own deadlines.
+    return started_ && (vsync_ || lastPresentMs_ <= periodMs_ / 2 || SkipsCalibrationPresents());
 }
 
 void FlipPacer::SleepUntil(double deadline) {

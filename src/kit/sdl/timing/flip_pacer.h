@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "kit/sdl/timing/late_input_wait.h"
+
 struct PacerClock {
     std::function<double()> nowMs;           // monotonic milliseconds
     std::function<void(double ms)> sleepMs;  // may wake late, never early
@@ -21,8 +23,8 @@ inline constexpr double kFlipGapMs = 1000;
 
 class FlipPacer {
   public:
-    // refreshHz <= 0 (unknown) means 60.
-    FlipPacer(PacerClock clock, double refreshHz);
+    // refreshHz <= 0 (unknown) means 60. frameDelayMs: see LateInputWait.
+    FlipPacer(PacerClock clock, double refreshHz, int frameDelayMs = kFrameDelayOff);
 
     // Follows the display the window is on; a new rate restarts the schedule.
     void SetRefreshHz(double refreshHz);
@@ -47,6 +49,15 @@ class FlipPacer {
     // The schedule then restarted from that flip, one period on: no burst of
     // catch-up frames, nothing sent early.
     bool TakeGap();
+    // Between the two: whether this flip is not to be presented at all (a
+    // start-up flip while presents wait for refreshes of their own).
+    bool PresentSkipped() const { return skipped_; }
+    // Before the game's iteration reads input: waits so that the input is read
+    // as late as the frame's measured work allows before this flip's present.
+    // Never in the start-up's flips, a trial flip, or one that will not be
+    // shown (`shown` false: paused, or skipped by the fast-forward).
+    void BeforeInput(bool shown);
+    const LateInputWait& LateInput() const { return lateInput_; }
 
     // Whether recent presents came at the refresh period on their own.
     bool VsyncInEffect() const { return vsync_; }
@@ -58,6 +69,14 @@ class FlipPacer {
     double TimeLeftMs() const;
 
   private:
+    // When this flip's present is due: its deadline, or under vsync one period
+    // after the last present returned.
+    double DueMs() const { return vsync_ ? lastReturnMs_ + periodMs_ : nextDeadlineMs_; }
+    // Whether the pacer knows when this flip's present is due.
+    bool KnowsTheDue() const;
+    // A calibration flip, after the quick trials, while presents wait for
+    // refreshes of their own that were not recognised as vsync.
+    bool SkipsCalibrationPresents() const;
     void SleepUntil(double deadline);
     // Whether the time since the last present is a gap; notes the clocks' readings.
     bool GapSinceLastFlip(double now);
@@ -80,10 +99,16 @@ class FlipPacer {
     double marginMs_;
 
     bool vsync_ = false;
+    bool skipped_ = false;
+    bool presentsBlock_ =
+        false;  // the last present (not the window's first) took over half a period
     std::uint64_t flips_ = 0;
     bool trial_ = false;
     std::uint64_t nextTrialFlip_;
     int trialsDone_ = 0;
     int trialHits_ = 0;
     std::uint32_t recentMisses_ = 0;  // one bit per judged flip under vsync, newest lowest
+
+    LateInputWait lateInput_;
+    bool inputRead_ = false;  // this flip's input was read through BeforeInput
 };

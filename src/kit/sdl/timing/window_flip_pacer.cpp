@@ -28,8 +28,8 @@ double WindowFlipPacer::NowMs() {
     return static_cast<double>(SDL_GetPerformanceCounter()) * msPerCount;
 }
 
-WindowFlipPacer::WindowFlipPacer(const VideoTarget& video)
-    : video_(video), pacer_(SdlPacerClock(), video.ReportedRefreshHz()) {}
+WindowFlipPacer::WindowFlipPacer(const VideoTarget& video, int frameDelayMs)
+    : video_(video), pacer_(SdlPacerClock(), video.ReportedRefreshHz(), frameDelayMs) {}
 
 void WindowFlipPacer::BeforePresent() {
     // Cheap: SDL keeps the display modes; the window may have moved.

@@ -7,8 +7,8 @@
 
 class WindowFlipPacer {
   public:
-    // `video` must outlive the pacer.
-    explicit WindowFlipPacer(const VideoTarget& video);
+    // `video` must outlive the pacer. frameDelayMs: see LateInputWait.
+    WindowFlipPacer(const VideoTarget& video, int frameDelayMs);
 
     void FlipAsked() { pacer_.FlipAsked(); }
     void FlipAskedAt(double nowMs) { pacer_.FlipAskedAt(nowMs); }
@@ -18,6 +18,8 @@ class WindowFlipPacer {
     void AfterPresent() { pacer_.AfterPresent(); }
     void RestartSchedule() { pacer_.RestartSchedule(); }
     bool TakeGap() { return pacer_.TakeGap(); }
+    bool PresentSkipped() const { return pacer_.PresentSkipped(); }
+    void BeforeInput(bool shown) { pacer_.BeforeInput(shown); }
     bool VsyncInEffect() const { return pacer_.VsyncInEffect(); }
     int StartUpFlipsLeft() const { return pacer_.StartUpFlipsLeft(); }
     double TimeLeftMs() const { return pacer_.TimeLeftMs(); }
