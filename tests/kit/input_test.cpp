@@ -216,6 +216,8 @@ TEST(KitInput, ClosingForgetsTheKeysHeld) {
     EXPECT_EQ(input.PadBits(), kPadButton1);
     input.Close();
     EXPECT_EQ(input.PadBits(), 0);
+}
+
 // A press and release between two pumps counts for the one iteration after
 // them; a key held across pumps and every release read as before.
 TEST(KitInput, APressShorterThanAnIterationCountsForExactlyOne) {

@@ -132,7 +132,8 @@ struct Sim {
                               if (inInputWait) ++inputWaitSleeps;
                               now +=
                                   ms + std::uniform_real_distribution<double>(0.03, 0.12)(random);
-                          }};
+                          },
+                          nullptr};
     }
 };
 
