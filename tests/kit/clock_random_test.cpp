@@ -3,8 +3,8 @@
 
 #include <set>
 
-#include "kit/sdl/timing/clock.h"
 #include "kit/sdl/random.h"
+#include "kit/sdl/timing/clock.h"
 #include "kit_test_support.h"
 
 namespace {

@@ -49,6 +49,7 @@ class FaultPauseTest : public ::testing::Test {
     // As the kit's pump: each event to the input, then to the pause. Counts
     // the presses the pause took for itself.
     int Pump() {
+        input.NewPump();
         SDL_GameControllerUpdate();
         SDL_Event event;
         int taken = 0;

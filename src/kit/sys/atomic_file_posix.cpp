@@ -1,3 +1,5 @@
+#include "kit/sys/atomic_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,8 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-
-#include "kit/sys/atomic_file.h"
 
 namespace {
 

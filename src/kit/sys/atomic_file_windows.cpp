@@ -1,3 +1,5 @@
+#include "kit/sys/atomic_file.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
@@ -9,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "kit/sys/atomic_file.h"
 #include "kit/sys/utf8_path.h"
 
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
-#include <time.h>
-
 #include "kit/sys/sleep_clock.h"
+
+#include <time.h>
 
 double AwakeOrAsleepMs() {
 #ifdef CLOCK_BOOTTIME

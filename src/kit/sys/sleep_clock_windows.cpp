@@ -1,6 +1,6 @@
-#include <windows.h>
-
 #include "kit/sys/sleep_clock.h"
+
+#include <windows.h>
 
 double AwakeOrAsleepMs() {
     // The tick count goes on in sleep and hibernation.

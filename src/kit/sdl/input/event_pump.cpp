@@ -69,7 +69,8 @@ void EventPump::WhilePaused() {
     parts_.audio.Pause(true);
     redraw_ = true;
     while (!window.Closed() && (window.Paused() || parts_.faults.Held())) {
-        if (parts_.presenter && parts_.presenter->SetPauseNote(parts_.faults.Note())) redraw_ = true;
+        if (parts_.presenter && parts_.presenter->SetPauseNote(parts_.faults.Note()))
+            redraw_ = true;
         if (redraw_ && parts_.presenter) parts_.presenter->Present(true);
         redraw_ = false;
         SDL_Event event;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/sdl/video/deferred_clear.h"
 #include "kit/sdl/pictures/loaded_picture.h"
+#include "kit/sdl/video/deferred_clear.h"
 
 struct DrawTint {
     Uint8 r = 255, g = 255, b = 255;
