@@ -80,6 +80,9 @@ template <class... Kinds>
 struct Each : Kinds... {
     using Kinds::operator()...;
 };
+// Spelled out: clang 14 (and Emscripten's) does not deduce an aggregate's arguments.
+template <class... Kinds>
+Each(Kinds...) -> Each<Kinds...>;
 
 }  // namespace
 
