@@ -95,6 +95,14 @@ TEST_F(FaultPauseTest, AKeyOrAButtonEndsThePauseAndDoesNothingElse) {
     PressA();
     Unplug();
     ASSERT_TRUE(faults.Held());
+    // A key held since before the pause repeats: that is no press, and the pause stays.
+    SDL_Event repeat{};
+    repeat.type = SDL_KEYDOWN;
+    repeat.key.repeat = 1;
+    repeat.key.keysym.scancode = SDL_SCANCODE_RIGHT;
+    SDL_PushEvent(&repeat);
+    EXPECT_EQ(Pump(), 0);
+    EXPECT_TRUE(faults.Held());
     // The pause key too only ends this pause, instead of toggling the player's own.
     EXPECT_EQ(PressKey(SDL_SCANCODE_P), 1);
     EXPECT_FALSE(faults.Held());
