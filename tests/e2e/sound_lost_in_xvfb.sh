@@ -15,7 +15,7 @@ source "$(dirname "$0")/xvfb_session.sh"
 mkfifo "$work/speaker"
 cat "$work/speaker" >/dev/null &
 reader=$!
-trap 'kill "$reader" 2>/dev/null || true; cleanup' EXIT
+trap 'kill -- -"$reader" 2>/dev/null || kill "$reader" 2>/dev/null || true; cleanup' EXIT
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/speaker"
 
 # wait_for TEXT: until trishot's stderr says it (at most 30 s).
@@ -36,7 +36,10 @@ sleep 1
 kill "$reader"
 wait_for "sound device was lost"
 lost=$(dump_lines)
-cat "$work/speaker" >/dev/null &
+# The device is back, to stay: a reader again, and again should the first meet
+# the lost device's last moments (the old writer not yet closed) and end at its close.
+# In a process group of its own, so that one kill ends the loop and its reader.
+setsid bash -c 'while :; do cat "$1"; done' _ "$work/speaker" >/dev/null 2>&1 </dev/null &
 reader=$!
 wait_for "sound is back"
 back=$(dump_lines)
