@@ -33,7 +33,9 @@ std::string Read(const fs::path& path) {
     return text.str();
 }
 
-void Write(const fs::path& path, const std::string& bytes) {
+// The tests that set a file up first need the file system's permissions and
+// links, which they only have off Windows.
+[[maybe_unused]] void Write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
