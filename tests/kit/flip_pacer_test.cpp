@@ -1,7 +1,5 @@
 // The flip pacer driven by a simulated clock: a game loop whose presents
 // behave like each kind of driver, checked on the intervals between presents.
-#include "kit/sdl/timing/flip_pacer.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "kit/sdl/timing/flip_pacer.h"
 
 namespace {
 
@@ -316,14 +316,15 @@ namespace {
 
 // A GL renderer asked for vsync under Xvfb: each present waits for the server's
 // timer-driven refresh, too unsteady to be recognised as vsync. The window's
-// opening makes the first flips late; the calibration still sees the period.
+// opening makes the first flips late, or on a loaded machine takes seconds
+// (left out of the game's clock); the calibration still sees the period.
 TEST(FlipPacer, PresentsWaitingForAnUnsteadyRefreshLeaveTheCalibrationAtThePeriod) {
-    for (double openingMs : {0.0, 60.0, 170.0, 300.0}) {
+    for (double openingMs : {0.0, 60.0, 170.0, 300.0, 450.0, 800.0, 2000.0}) {
         SimClock sim;
         FlipPacer pacer(sim.Clock(), 60);
         const double asked = sim.now;
         sim.now += openingMs;
-        pacer.FlipAskedAt(asked);
+        const int leftOut = pacer.StartAfterOpening(asked);
         int presented = 0;
         for (int flip = 0; flip < kCalibrationFlips; ++flip) {
             sim.now += 1.0;
@@ -335,8 +336,12 @@ TEST(FlipPacer, PresentsWaitingForAnUnsteadyRefreshLeaveTheCalibrationAtThePerio
             }
             pacer.AfterPresent();
         }
-        const double sum = std::floor(sim.now) - std::floor(asked);
+        const double sum = std::floor(sim.now) - leftOut - std::floor(asked);
         EXPECT_NEAR(sum / 30 / 16.67, 0.9665, 0.9665 * 0.005) << openingMs << " ms to open";
+        // A quick opening is caught up, so the title is not delayed by it.
+        if (openingMs <= 170.0) {
+            EXPECT_EQ(leftOut, 0) << openingMs;
+        }
         // The quick trials are presented; what follows is not, until the first picture.
         EXPECT_LT(presented, 8) << openingMs;
     }

@@ -8,7 +8,10 @@ void FlipPath::Present(double openingAskedMs) {
     if (fastForward_.SkipPresent()) return;
     WindowFlipPacer* pacer = parts_.pacer.get();
     Presenter* presenter = parts_.presenter.get();
-    if (pacer && openingAskedMs >= 0) pacer->FlipAskedAt(openingAskedMs);
+    if (pacer && openingAskedMs >= 0) {
+        const int leftOut = pacer->StartAfterOpening(openingAskedMs);
+        if (parts_.clock) parts_.clock->LeaveOut(leftOut);
+    }
     if (pacer) pacer->FlipAsked();
     // Drawn before the wait, so that at the deadline only the swap is left;
     // the start-up's work ahead fills the wait.

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace {
 
 class RealClock : public KitClock {
@@ -9,6 +11,10 @@ class RealClock : public KitClock {
     RealClock() : start_(SDL_GetTicks64()) {}
     int NowMs() const override { return static_cast<int>(SDL_GetTicks64() - start_); }
     void OnFlip() override {}
+    // Never back past the clock's own start.
+    void LeaveOut(int ms) override {
+        start_ = std::min(start_ + static_cast<Uint64>(ms > 0 ? ms : 0), SDL_GetTicks64());
+    }
 
   private:
     Uint64 start_;
@@ -21,6 +27,8 @@ class VirtualClock : public KitClock {
         return static_cast<int>(static_cast<std::uint32_t>(flips_ * 1000 / hz_));
     }
     void OnFlip() override { ++flips_; }
+    // Driven by flips alone: nothing to leave out.
+    void LeaveOut(int) override {}
 
   private:
     std::uint64_t hz_;

@@ -10,6 +10,9 @@ class KitClock {
     virtual int NowMs() const = 0;
     // Called once per FlipScreen.
     virtual void OnFlip() = 0;
+    // From now on reads `ms` less: time the game must not see (a window's
+    // opening too slow for the speed calibration to absorb).
+    virtual void LeaveOut(int ms) = 0;
 };
 
 // Milliseconds since creation (SDL's tick counter), truncated to int.

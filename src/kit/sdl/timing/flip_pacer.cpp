@@ -39,6 +39,9 @@ constexpr std::uint64_t kStartUpFlips = 30;
 // show nothing): it is shown as soon as it is drawn rather than at its
 // deadline, and the flips after it keep the schedule.
 constexpr std::uint64_t kFirstPictureFlip = kStartUpFlips - 1;
+// An opening up to this many periods long is caught up within the start-up
+// flips; beyond it, the excess is left out of the schedule and the clock.
+constexpr double kOpeningCaughtUpPeriods = 12.0;
 
 // Coarse sleep stops this early (twice the worst late wake-up seen, decaying
 // slowly), then short sleeps finish the wait.
@@ -84,6 +87,13 @@ void FlipPacer::FlipAskedAt(double nowMs) {
     // The first flip comes one period after the game first asks.
     started_ = true;
     nextDeadlineMs_ = nowMs + periodMs_;
+}
+
+int FlipPacer::StartAfterOpening(double askedMs) {
+    const double excess = clock_.nowMs() - askedMs - kOpeningCaughtUpPeriods * periodMs_;
+    const int leftOut = excess > 0 ? static_cast<int>(excess) : 0;
+    FlipAskedAt(askedMs + leftOut);
+    return leftOut;
 }
 
 void FlipPacer::RestartSchedule() {

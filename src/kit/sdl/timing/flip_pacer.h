@@ -37,6 +37,12 @@ class FlipPacer {
     // The same, for an ask made at `nowMs` on the pacer's clock (before the
     // window it paces was opened).
     void FlipAskedAt(double nowMs);
+    // The same for the flip that opened the window, asked at `askedMs`. An
+    // opening slower than the first flips can catch up with (a GL context on a
+    // loaded machine can take seconds) is left out instead: the schedule
+    // starts that much later. Returns the whole milliseconds left out, which
+    // the game's clock must leave out too, so the calibration sees the period.
+    int StartAfterOpening(double askedMs);
     // Around each present. Before: waits for this flip's deadline unless vsync
     // paces the presents. After: notes when the present returned.
     void BeforePresent();

@@ -12,6 +12,7 @@ class WindowFlipPacer {
 
     void FlipAsked() { pacer_.FlipAsked(); }
     void FlipAskedAt(double nowMs) { pacer_.FlipAskedAt(nowMs); }
+    int StartAfterOpening(double askedMs) { return pacer_.StartAfterOpening(askedMs); }
     // Now on the pacer's clock, with or without a pacer.
     static double NowMs();
     void BeforePresent();
