@@ -3,9 +3,7 @@
 // played back headless: the same state in every iteration, checkpoints
 // included, the same end, and byte-identical dumps each time.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "run_trishot.h"
@@ -17,11 +15,9 @@ TEST(WindowReplay, ARunRecordedInAWindowPlaysBackHeadlessExactly) {
     const std::string script = std::string(TRISHOT_SOURCE_DIR) + "/tests/e2e/record_in_xvfb.sh";
     const std::string command = "bash " + ShellQuote(script) + " " + ShellQuote(TrishotBinary()) +
                                 " " + ShellQuote(dir) + " 700";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    if (WEXITSTATUS(status) == 77)
-        GTEST_SKIP() << "no working X display on this machine (see above)";
-    ASSERT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir + "/stderr.txt");
+    const std::optional<int> status = RunXvfbScript(command);
+    if (!status) GTEST_SKIP() << "no working X display on this machine (see above)";
+    ASSERT_EQ(*status, 0) << ReadFile(dir + "/stderr.txt");
 
     const auto recorded = ReadDump(dir + "/dump.json");
     ASSERT_GT(recorded.size(), 600u) << "no checkpoint was taken";
@@ -57,11 +53,9 @@ TEST(WindowReplay, WatchingInAWindowShowsTheSameRunAndEscapeStopsIt) {
     const std::string script = std::string(TRISHOT_SOURCE_DIR) + "/tests/e2e/watch_in_xvfb.sh";
     const std::string command = "bash " + ShellQuote(script) + " " + ShellQuote(TrishotBinary()) +
                                 " " + ShellQuote(dir) + " " + ShellQuote(replay);
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    if (WEXITSTATUS(status) == 77)
-        GTEST_SKIP() << "no working X display on this machine (see above)";
-    ASSERT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir + "/stderr.txt");
+    const std::optional<int> status = RunXvfbScript(command);
+    if (!status) GTEST_SKIP() << "no working X display on this machine (see above)";
+    ASSERT_EQ(*status, 0) << ReadFile(dir + "/stderr.txt");
 
     RunResult headless =
         RunTrishot({"--headless", "--replay", replay, "--dump", dir + "/all.json"});

@@ -1,5 +1,6 @@
 #include "run_trishot.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -87,4 +88,15 @@ std::vector<nlohmann::json> ReadDump(const std::string& path) {
         if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
     }
     return lines;
+}
+
+std::optional<int> RunXvfbScript(const std::string& command) {
+    const int raw = std::system(command.c_str());
+    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    if (status != 77) return status;
+    const char* ci = std::getenv("CI");
+    if (ci != nullptr && std::string(ci) == "true") {
+        ADD_FAILURE() << "no working X display, and CI=true needs one (see above)";
+    }
+    return std::nullopt;
 }

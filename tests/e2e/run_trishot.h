@@ -2,6 +2,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ RunResult RunTrishot(const std::vector<std::string>& args, const std::string& bi
 // One shell word.
 std::string ShellQuote(const std::string& text);
 
+// Runs a script that plays in a real window under Xvfb (see xvfb_session.sh)
+// and gives its exit status (128 + the signal when one ended it); none when the
+// machine has no working X display (the script exits 77). The test then skips,
+// except under CI=true, where this records a failure: CI must never go green
+// without having played in a real window.
+std::optional<int> RunXvfbScript(const std::string& command);
 // A fresh empty directory for one test's files.
 std::string MakeTempDir(const std::string& name);
 void WriteFile(const std::string& path, const std::string& text);

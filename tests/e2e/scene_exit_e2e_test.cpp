@@ -6,9 +6,7 @@
 // recorded headless. Each ends with status 0, without a sanitizer report or an
 // X error, and never hangs.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
@@ -96,15 +94,9 @@ TEST_P(SceneExit, EndsWithStatusZeroAndNoReport) {
         "bash " + ShellQuote(std::string(TRISHOT_SOURCE_DIR) + "/tests/e2e/end_scene_in_xvfb.sh") +
         " " + ShellQuote(TrishotBinary()) + " " + ShellQuote(dir) + " " + ShellQuote(script) + " " +
         std::to_string(c.scene.state) + " " + c.action + " " + ShellQuote(helper);
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    if (WEXITSTATUS(status) == 77) {
-        const char* ci = std::getenv("CI");
-        if (ci != nullptr && std::string(ci) == "true")
-            FAIL() << "no working X display, and CI=true needs one (see above)";
-        GTEST_SKIP() << "no working X display on this machine (see above)";
-    }
-    ASSERT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir + "/stderr.txt");
+    const std::optional<int> status = RunXvfbScript(command);
+    if (!status) GTEST_SKIP() << "no working X display on this machine (see above)";
+    ASSERT_EQ(*status, 0) << ReadFile(dir + "/stderr.txt");
 
     std::istringstream result(ReadFile(dir + "/result"));
     std::string exitStatus;

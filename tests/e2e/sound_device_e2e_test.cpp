@@ -2,9 +2,7 @@
 // driver writes into a pipe whose reader goes away and comes back, so the loss
 // is SDL's own event, not one a test made up.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -23,16 +21,10 @@ TEST(SoundDevice, ALostDeviceLeavesTheGamePlayingAndTheNextOneIsTaken) {
     const std::string script = std::string(TRISHOT_SOURCE_DIR) + "/tests/e2e/sound_lost_in_xvfb.sh";
     const std::string command =
         "bash " + ShellQuote(script) + " " + ShellQuote(TrishotBinary()) + " " + ShellQuote(dir);
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    if (WEXITSTATUS(status) == 77) {
-        const char* ci = std::getenv("CI");
-        if (ci != nullptr && std::string(ci) == "true")
-            FAIL() << "no working X display, and CI=true needs one (see above)";
-        GTEST_SKIP() << "no working X display on this machine (see above)";
-    }
+    const std::optional<int> status = RunXvfbScript(command);
+    if (!status) GTEST_SKIP() << "no working X display on this machine (see above)";
     const std::string err = ReadFile(dir + "/stderr.txt");
-    ASSERT_EQ(WEXITSTATUS(status), 0) << err;
+    ASSERT_EQ(*status, 0) << err;
     EXPECT_EQ(Count(err, "trishot: the sound device was lost"), 1) << err;
     EXPECT_EQ(Count(err, "trishot: the sound is back"), 1) << err;
     EXPECT_EQ(Count(err, "trishot:"), 2) << err;

@@ -1,8 +1,6 @@
 // One real window under Xvfb, driven by key presses from the title into stage 1.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "run_trishot.h"
@@ -15,16 +13,9 @@ TEST(Window, KeyPressesTakeTheGameFromTheTitleIntoStageOne) {
     std::string script = std::string(TRISHOT_SOURCE_DIR) + "/tests/e2e/play_in_xvfb.sh";
     std::string command =
         "bash " + ShellQuote(script) + " " + ShellQuote(TrishotBinary()) + " " + ShellQuote(dir);
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    if (WEXITSTATUS(status) == 77) {
-        // CI must never go green without having played in a real window.
-        const char* ci = std::getenv("CI");
-        if (ci != nullptr && std::string(ci) == "true")
-            FAIL() << "no working X display, and CI=true needs one (see above)";
-        GTEST_SKIP() << "no working X display on this machine (see above)";
-    }
-    ASSERT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir + "/stderr.txt");
+    const std::optional<int> status = RunXvfbScript(command);
+    if (!status) GTEST_SKIP() << "no working X display on this machine (see above)";
+    ASSERT_EQ(*status, 0) << ReadFile(dir + "/stderr.txt");
 
     auto dump = ReadDump(dir + "/dump.json");
     ASSERT_EQ(dump.size(), 480u);
