@@ -1,12 +1,16 @@
 // What recording a replay costs: the journal kit's work per main-loop
 // iteration (the answers it keeps), a checkpoint (the state dump's fields and
-// their checksums, taken once every 600 iterations), and writing the file.
+// their checksums, taken once every 600 iterations), writing the file, and a
+// chunk of the part file a run grows while it plays.
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
 
 #include "frame/frame_clock.h"
 #include "game/shoot_game.h"
 #include "game/state_dump.h"
 #include "kit/journal/journal_recorder.h"
+#include "kit/journal/part_writer.h"
 #include "kit/journal/replay_file.h"
 #include "null_kit.h"
 
@@ -76,5 +80,41 @@ void BM_EncodeWholeGame(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(size);
 }
 BENCHMARK(BM_EncodeWholeGame);
+
+// A recording's part file, a chunk of a second's answers (60 iterations) at a
+// time. On the frame: taking what is new and queueing it for the writer
+// thread. On the writer thread (measured here by waiting for it): encoding,
+// appending and flushing the chunk to the disk of the temporary folder.
+void PartChunks(benchmark::State& state, bool waitForTheDisk) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / "trishot_bench_part.tsreplay.part";
+    std::filesystem::remove(path);
+    NullKit real;
+    JournalRecorder recorder(real, JournalHeader{});
+    std::int64_t now = 0;
+    std::uint32_t iteration = 0;
+    {
+        PartWriter part(
+            path.string(), JournalHeader{}, [&] { return now; }, 1);
+        part.Drain();
+        for (auto _ : state) {
+            state.PauseTiming();
+            for (int i = 0; i < 60; ++i) OneIteration(recorder, real, ++iteration);
+            ++now;
+            state.ResumeTiming();
+            part.AfterIteration(recorder, iteration, RunSummary{}, 0);
+            if (waitForTheDisk) part.Drain();
+        }
+        part.Discard();
+    }
+}
+void BM_PartChunkOnTheFrame(benchmark::State& state) {
+    PartChunks(state, false);
+}
+BENCHMARK(BM_PartChunkOnTheFrame);
+void BM_PartChunkToTheDisk(benchmark::State& state) {
+    PartChunks(state, true);
+}
+BENCHMARK(BM_PartChunkToTheDisk)->UseRealTime();
 
 }  // namespace

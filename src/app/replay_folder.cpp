@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <system_error>
 
@@ -27,7 +28,7 @@ bool Newer(const ReplayName& a, const ReplayName& b) {
 
 std::vector<ReplayName> ListReplays(const std::string& folder) {
     static const std::regex pattern(
-        R"(trishot_(\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2})_score-(\d{1,15})(?:-(\d{1,6}))?\.tsreplay)");
+        R"(trishot_(\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2})_score-(\d{1,15})(?:_cut)?(?:-(\d{1,6}))?\.tsreplay)");
     std::vector<ReplayName> found;
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(Utf8Path(folder), error)) {
@@ -53,7 +54,10 @@ std::string DefaultReplayFolder() {
     return Utf8String(Utf8Path(folder) / "replays");
 }
 
-std::string ReplayFileName(std::time_t startedAt, std::int64_t bestScore) {
+namespace {
+
+// The local start time as names write it: sorting the text sorts the times.
+std::string StartText(std::time_t startedAt) {
     std::tm local{};
 #ifdef _WIN32
     localtime_s(&local, &startedAt);
@@ -62,20 +66,61 @@ std::string ReplayFileName(std::time_t startedAt, std::int64_t bestScore) {
 #endif
     char when[32];
     std::strftime(when, sizeof when, "%Y-%m-%d_%H-%M-%S", &local);
-    return std::string("trishot_") + when + "_score-" +
-           std::to_string(std::max<std::int64_t>(bestScore, 0)) + kReplayExtension;
+    return when;
 }
 
-std::string FreeReplayPath(const std::string& folder, std::time_t startedAt,
-                           std::int64_t bestScore) {
-    const std::string name = ReplayFileName(startedAt, bestScore);
-    const std::string stem = name.substr(0, name.size() - (sizeof kReplayExtension - 1));
-    fs::path path = Utf8Path(folder) / name;
-    std::error_code error;
-    for (int copy = 2; fs::exists(path, error) && copy < 1000; ++copy) {
-        path = Utf8Path(folder) / (stem + "-" + std::to_string(copy) + kReplayExtension);
+}  // namespace
+
+std::string ReplayFileName(std::time_t startedAt, std::int64_t bestScore,
+                           const std::string& suffix) {
+    return "trishot_" + StartText(startedAt) + "_score-" +
+           std::to_string(std::max<std::int64_t>(bestScore, 0)) + suffix + kReplayExtension;
+}
+
+namespace {
+
+// `stem` + extension in `folder`, or with "-2", "-3"... before the extension
+// while `taken` says the name is taken.
+fs::path FreeName(const std::string& folder, const std::string& stem, const std::string& extension,
+                  const std::function<bool(const fs::path&)>& taken) {
+    fs::path path = Utf8Path(folder) / (stem + extension);
+    for (int copy = 2; taken(path) && copy < 1000; ++copy) {
+        path = Utf8Path(folder) / (stem + "-" + std::to_string(copy) + extension);
     }
-    return Utf8String(path);
+    return path;
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+}  // namespace
+
+std::string FreeReplayPath(const std::string& folder, std::time_t startedAt, std::int64_t bestScore,
+                           const std::string& suffix) {
+    const std::string name = ReplayFileName(startedAt, bestScore, suffix);
+    const std::string stem = name.substr(0, name.size() - (sizeof kReplayExtension - 1));
+    return Utf8String(FreeName(folder, stem, kReplayExtension, Exists));
+}
+
+std::string FreePartPath(const std::string& folder, std::time_t startedAt) {
+    const std::string extension = std::string(kReplayExtension) + kPartExtension;
+    return Utf8String(FreeName(folder, "trishot_" + StartText(startedAt), extension, Exists));
+}
+
+std::vector<std::string> ListPartFiles(const std::string& folder) {
+    static const std::regex pattern(
+        R"(trishot_\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2}(?:-\d{1,6})?\.tsreplay\.part)");
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(Utf8Path(folder), error)) {
+        if (!entry.is_regular_file(error)) continue;
+        if (std::regex_match(Utf8String(entry.path().filename()), pattern))
+            found.push_back(Utf8String(entry.path()));
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 std::vector<std::string> RotateReplayFolder(const std::string& folder, std::size_t keep,

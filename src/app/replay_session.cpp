@@ -7,6 +7,7 @@
 #include <random>
 #include <system_error>
 
+#include "app/cut_recordings.h"
 #include "app/replay_folder.h"
 #include "frame/frame_clock.h"
 #include "game/shoot_game.h"
@@ -89,6 +90,7 @@ bool ReplaySession::Prepare(std::string& error) {
             Warn("cannot write into the replay folder " + folder + ": " + why);
         } else {
             folder_ = folder;
+            FinishCutRecordings(folder_, std::cerr);
         }
     }
     recording_ = !recordPath_.empty() || !folder_.empty();
@@ -110,12 +112,15 @@ KitBackend& ReplaySession::Wrap(KitBackend& real) {
     header.refreshHz = options_.headless ? static_cast<std::uint32_t>(options_.refreshHz) : 0;
     header.startedAt = static_cast<std::int64_t>(startedAt_);
     recorder_ = std::make_unique<JournalRecorder>(real, header);
+    if (!folder_.empty())
+        part_ = std::make_unique<PartWriter>(FreePartPath(folder_, startedAt_), header);
     return *recorder_;
 }
 
 void ReplaySession::AfterFrame(const ShootGame& game) {
     if (!player_ && !recorder_) return;
     bestScore_ = std::max(bestScore_, Score(game));
+    if (part_) part_->AfterIteration(*recorder_, FrameCount, Summary(game), bestScore_);
     if (FrameCount == 0 || FrameCount % kCheckpointEvery != 0) return;
     const std::vector<StateField> fields = Fields(DumpState(game));
     if (recorder_) recorder_->AfterIteration(FrameCount, fields);
@@ -130,6 +135,10 @@ ExitStatus ReplaySession::Finish(const ShootGame& game) {
     }
     if (!player_) return ExitStatus::kNormalEnd;
     player_->Finish(FrameCount, Summary(game));
+    if (player_->ReachedTheCut()) {
+        std::cerr << "trishot: the recording ends at iteration " << FrameCount
+                  << ": the run was cut short\n";
+    }
     const std::optional<Divergence>& divergence = player_->Diverged();
     if (!divergence) return ExitStatus::kNormalEnd;
     std::cerr << "trishot: replay diverged at iteration " << divergence->iteration << ": "
@@ -155,10 +164,15 @@ void ReplaySession::SaveRecording() {
     }
     if (folder_.empty()) return;
     const std::string path = FreeReplayPath(folder_, startedAt_, bestScore_);
+    if (part_ && !part_->Error().empty()) {
+        Warn("cannot write the recording's part file " + part_->Path() + ": " + part_->Error());
+    }
     if (!SaveReplay(path, journal, why)) {
+        // The part file stays: the next start finishes what it holds.
         Warn("cannot write the replay " + path + ": " + why);
         return;
     }
+    if (part_) part_->Discard();
     std::string rotateError;
     RotateReplayFolder(folder_, kReplaysKept, rotateError);
     if (!rotateError.empty()) Warn("replay folder rotation: " + rotateError);

@@ -14,6 +14,7 @@
 #include "app/options.h"
 #include "kit/journal/journal_player.h"
 #include "kit/journal/journal_recorder.h"
+#include "kit/journal/part_writer.h"
 
 class ShootGame;
 
@@ -53,6 +54,8 @@ class ReplaySession {
     std::optional<Journal> journal_;  // the replay to play, until Wrap takes it
     std::unique_ptr<JournalPlayer> player_;
     std::unique_ptr<JournalRecorder> recorder_;
+    // The folder's recording, grown in chunks while the run plays.
+    std::unique_ptr<PartWriter> part_;
     bool recording_ = false;
     std::string recordPath_;  // --record's file, when it can be written
     std::string folder_;      // the replay folder, when it can be written

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "kit/journal/recording_part.h"
 #include "kit/journal/replay_file.h"
 #include "run_trishot.h"
 
@@ -85,10 +86,27 @@ TEST_F(ReplayRun, DamagedFilesAreRefusedAtStartUpWithTheReason) {
     };
     Journal other = Decode(replay);
     other.header.gameVersion = "0.0.1";
+    // The run as the part file of a run that died after its last iteration
+    // holds it (its window-closing answer is never in a chunk), and as the cut
+    // replay finished from that part.
+    const Journal recorded = Decode(replay);
+    PartChunk whole{recorded.header.iterations, recorded.header.final, recorded.header.bestScore,
+                    recorded};
+    whole.answers.messages.runs.pop_back();
+    std::vector<std::uint8_t> part = EncodePartStart(recorded.header);
+    const std::vector<std::uint8_t> chunk = EncodePartChunk(whole);
+    part.insert(part.end(), chunk.begin(), chunk.end());
+    const std::vector<std::uint8_t> cutReplay = EncodeReplay(*DecodeReplay(part).journal);
+    auto tornPart = [&](std::size_t less) {
+        return std::vector<std::uint8_t>(part.begin(), part.end() - less);
+    };
+    std::vector<std::uint8_t> partFlipped = part;
+    partFlipped[part.size() - 20] ^= 0x5A;
     struct Case {
         std::string name;
         std::vector<std::uint8_t> bytes;
         std::string says;
+        int status = 2;
     };
     const std::vector<Case> cases = {
         {"empty", {}, "empty"},
@@ -102,16 +120,32 @@ TEST_F(ReplayRun, DamagedFilesAreRefusedAtStartUpWithTheReason) {
         {"wrong magic word", flip(0), "magic"},
         {"a future version", flip(8), "newer Trishot"},
         {"another game version", EncodeReplay(other), "Trishot 0.0.1"},
+        {"a dead run's part file", part, "the recording ends at iteration 700", 0},
+        {"its cut replay", cutReplay, "the recording ends at iteration 700", 0},
+        {"a part file torn in its chunk", tornPart(1), "no whole chunk"},
+        {"a part file torn in its chunk's frame", tornPart(chunk.size() - 3), "no whole chunk"},
+        {"a part file whose chunk is damaged", partFlipped, "fails its checksum"},
+        {"a cut replay torn", {cutReplay.begin(), cutReplay.end() - 1}, "truncated"},
+        {"a cut replay with a byte flipped",
+         [&] {
+             std::vector<std::uint8_t> bytes = cutReplay;
+             bytes[bytes.size() - 20] ^= 0x5A;
+             return bytes;
+         }(),
+         "damaged"},
     };
     for (const Case& c : cases) {
         const std::string path = dir + "/damaged.tsreplay";
         WriteBytes(path, c.bytes);
         RunResult run = RunTrishot({"--headless", "--replay", path});
         // Status 4 is fair for a flipped byte that still parses; this format's checksum
-        // catches every one, so a flip gives 2 as well.
-        EXPECT_EQ(run.status, 2) << c.name << ": " << run.err;
+        // catches every one, so a flip gives 2 as well. A part file or cut replay that
+        // is whole plays to its cut: status 0.
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << c.name << ": " << run.err;
-        EXPECT_NE(run.err.find(path), std::string::npos) << c.name << ": " << run.err;
+        if (c.status != 0) {
+            EXPECT_NE(run.err.find(path), std::string::npos) << c.name << ": " << run.err;
+        }
     }
     RunResult missing = RunTrishot({"--headless", "--replay", dir + "/none.tsreplay"});
     EXPECT_EQ(missing.status, 2);

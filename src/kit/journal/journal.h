@@ -31,6 +31,9 @@ struct JournalHeader {
     RunSummary final;
     // The best score seen during the whole run (every game in it).
     std::int64_t bestScore = 0;
+    // The run died and its recording was finished from its part file: the
+    // journal, `iterations` and `final` end at the last whole chunk.
+    bool cutShort = false;
     bool operator==(const JournalHeader&) const = default;
 };
 

@@ -28,7 +28,7 @@ JournalPlayer::JournalPlayer(KitBackend& inner, Journal journal)
 
 void JournalPlayer::Diverge(std::uint64_t iteration, const std::string& what,
                             std::vector<std::string> fields) {
-    if (Ended()) return;
+    if (divergence_ || stoppedEarly_) return;
     divergence_ = Divergence{iteration, what, std::move(fields)};
 }
 
@@ -41,6 +41,10 @@ int JournalPlayer::ProcessMessage() {
         return -1;
     }
     const std::optional<std::int32_t> answer = messages_.Next();
+    if (!answer && journal_.header.cutShort) {
+        reachedCut_ = true;  // the recording ends here; Finish checks the rest
+        return -1;
+    }
     if (!answer) {
         Diverge(Iteration(), "the game went on after the replay's last iteration");
         return -1;
@@ -50,7 +54,7 @@ int JournalPlayer::ProcessMessage() {
 
 int JournalPlayer::GetTimeMs() {
     if (clockRead_ < journal_.clock.size()) return journal_.clock[clockRead_++];
-    Diverge(Iteration(), "the game read the clock more often than the replay holds");
+    ReadPastTheEnd("the game read the clock more often than the replay holds");
     return journal_.clock.empty() ? 0 : journal_.clock.back();
 }
 
@@ -62,7 +66,7 @@ int JournalPlayer::IsKeyPressed(int code) {
         return 1;
     }
     if (!answer) {
-        Diverge(Iteration(), "the game asked for Escape more often than the replay holds");
+        ReadPastTheEnd("the game asked for Escape more often than the replay holds");
         return 1;
     }
     return *answer;
@@ -71,7 +75,7 @@ int JournalPlayer::IsKeyPressed(int code) {
 int JournalPlayer::GetPadInput(int) {
     const std::optional<std::int32_t> answer = pad_.Next();
     if (answer) return *answer;
-    Diverge(Iteration(), "the game read the pad more often than the replay holds");
+    ReadPastTheEnd("the game read the pad more often than the replay holds");
     return 0;
 }
 
@@ -96,7 +100,7 @@ void JournalPlayer::AfterIteration(std::uint64_t iteration, const std::vector<St
 }
 
 void JournalPlayer::Finish(std::uint64_t iterations, const RunSummary& final) {
-    if (Ended()) return;
+    if (divergence_ || stoppedEarly_) return;
     const JournalHeader& h = journal_.header;
     if (iterations != h.iterations) {
         Diverge(iterations,

@@ -39,6 +39,8 @@ class JournalPlayer : public ForwardingKit {
     const std::optional<Divergence>& Diverged() const { return divergence_; }
     // The viewer closed the window or pressed Escape, or --frames ended the run.
     bool StoppedEarly() const { return stoppedEarly_; }
+    // A cut replay played to its last recorded iteration, all its checks passed.
+    bool ReachedTheCut() const { return reachedCut_ && !divergence_; }
     const Journal& Replay() const { return journal_; }
 
   private:
@@ -57,7 +59,11 @@ class JournalPlayer : public ForwardingKit {
     void Diverge(std::uint64_t iteration, const std::string& what,
                  std::vector<std::string> fields = {});
     std::uint64_t Iteration() const { return messagesAsked_ > 0 ? messagesAsked_ - 1 : 0; }
-    bool Ended() const { return divergence_.has_value() || stoppedEarly_; }
+    bool Ended() const { return divergence_.has_value() || stoppedEarly_ || reachedCut_; }
+    // Asked after the end: a cut replay answers nothing more, and that is no divergence.
+    void ReadPastTheEnd(const std::string& what) {
+        if (!Ended()) Diverge(Iteration(), what);
+    }
 
     Journal journal_;
     Cursor pad_{journal_.pad};
@@ -68,4 +74,5 @@ class JournalPlayer : public ForwardingKit {
     std::uint64_t messagesAsked_ = 0;
     std::optional<Divergence> divergence_;
     bool stoppedEarly_ = false;
+    bool reachedCut_ = false;
 };

@@ -45,6 +45,35 @@ void JournalRecorder::Finish(std::uint64_t iterations, const RunSummary& final,
     journal_.header.bestScore = bestScore;
 }
 
+AnswerRuns JournalRecorder::RunsSince(const AnswerRuns& all, Taken& taken) {
+    AnswerRuns since;
+    for (std::size_t i = taken.run; i < all.runs.size(); ++i) {
+        AnswerRun run = all.runs[i];
+        if (i == taken.run) run.count -= taken.count;
+        if (run.count > 0) since.runs.push_back(run);
+    }
+    if (!all.runs.empty()) taken = {all.runs.size() - 1, all.runs.back().count};
+    return since;
+}
+
+Journal JournalRecorder::TakeNewAnswers() {
+    Journal since;
+    since.clock.assign(journal_.clock.begin() + static_cast<std::ptrdiff_t>(clockTaken_),
+                       journal_.clock.end());
+    clockTaken_ = journal_.clock.size();
+    since.pad = RunsSince(journal_.pad, padTaken_);
+    since.keys = RunsSince(journal_.keys, keysTaken_);
+    since.messages = RunsSince(journal_.messages, messagesTaken_);
+    if (checkpointsTaken_ < journal_.checkpoints.size()) {
+        since.checkpointFields = journal_.checkpointFields;
+        since.checkpoints.assign(
+            journal_.checkpoints.begin() + static_cast<std::ptrdiff_t>(checkpointsTaken_),
+            journal_.checkpoints.end());
+        checkpointsTaken_ = journal_.checkpoints.size();
+    }
+    return since;
+}
+
 std::vector<std::uint32_t> FieldSums(const std::vector<std::string>& names,
                                      const std::vector<StateField>& fields) {
     std::vector<std::uint32_t> sums;

@@ -1,7 +1,8 @@
 // The recording kit: passes every call on to the real backend and keeps each
 // answer the game cannot compute itself (clock, pad, Escape, window closed)
-// in memory; the entry writes the journal out when the run ends, so recording
-// never waits on the disk during a frame.
+// in memory; the entry writes the journal out when the run ends, and hands
+// what is new now and then to a part file's writer thread (see part_writer.h),
+// so recording never waits on the disk during a frame.
 #pragma once
 
 #include <vector>
@@ -26,8 +27,22 @@ class JournalRecorder : public ForwardingKit {
 
     const Journal& Recorded() const { return journal_; }
 
+    // The answers and checkpoints recorded since the last call (the first:
+    // since the start), with the checkpoints' field names when it has any.
+    Journal TakeNewAnswers();
+
   private:
+    // How much of a kind of answers an earlier TakeNewAnswers took.
+    struct Taken {
+        std::size_t run = 0;
+        std::uint64_t count = 0;  // of that run's answers
+    };
+    static AnswerRuns RunsSince(const AnswerRuns& all, Taken& taken);
+
     Journal journal_;
+    std::size_t clockTaken_ = 0;
+    Taken padTaken_, keysTaken_, messagesTaken_;
+    std::size_t checkpointsTaken_ = 0;
 };
 
 // Field checksums in the order of `names`; a field the state lacks counts as null.

@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "kit/journal/byte_codec.h"
+#include "kit/journal/recording_part.h"
 #include "kit/sys/atomic_file.h"
 #include "kit/sys/utf8_path.h"
 
@@ -132,6 +133,18 @@ void DecodeBody(ByteReader& in, Journal& journal) {
     if (in.Ok() && !in.AtEnd()) in.Fail("there are stray bytes after its last checkpoint");
 }
 
+}  // namespace
+
+bool DecodeJournalBody(const std::uint8_t* data, std::size_t size, Journal& journal,
+                       std::string& problem) {
+    ByteReader in(data, size);
+    DecodeBody(in, journal);
+    if (!in.Ok()) problem = in.Problem();
+    return in.Ok();
+}
+
+namespace {
+
 DecodedReplay Refuse(ReplayProblem problem, const std::string& message) {
     DecodedReplay result;
     result.error = ReplayError{problem, message};
@@ -160,7 +173,7 @@ std::vector<std::uint8_t> PackReplay(const JournalHeader& h,
 
     ByteWriter out;
     for (char c : kReplayMagic) out.U8(static_cast<std::uint8_t>(c));
-    out.U16(kReplayFormatVersion);
+    out.U16(h.cutShort ? kCutReplayFormatVersion : kReplayFormatVersion);
     out.U64(0);  // the file's length, filled in below
     out.String(h.gameVersion);
     out.U32(h.seed);
@@ -172,6 +185,7 @@ std::vector<std::uint8_t> PackReplay(const JournalHeader& h,
     out.SignedVarint(h.final.lives);
     out.SignedVarint(h.final.state);
     out.SignedVarint(h.bestScore);
+    if (h.cutShort) out.U8(1);
     out.Varint(body.size());
     out.Varint(packed.size());
     out.Bytes(packed);
@@ -186,6 +200,7 @@ std::vector<std::uint8_t> PackReplay(const JournalHeader& h,
 }
 
 DecodedReplay DecodeReplay(const std::vector<std::uint8_t>& bytes) {
+    if (IsRecordingPart(bytes)) return DecodeRecordingPart(bytes);
     const std::size_t size = bytes.size();
     if (size == 0) return Refuse(ReplayProblem::kTruncated, "the replay is empty");
     const std::size_t magicSeen = std::min(size, kMagicBytes);
@@ -199,11 +214,12 @@ DecodedReplay DecodeReplay(const std::vector<std::uint8_t>& bytes) {
     if (size < kMagicBytes + 2) return truncated();
     ByteReader preamble(bytes.data() + kMagicBytes, size - kMagicBytes);
     const std::uint16_t version = preamble.U16();
-    if (version != kReplayFormatVersion) {
+    if (version != kReplayFormatVersion && version != kCutReplayFormatVersion) {
         return Refuse(ReplayProblem::kUnknownFormat,
                       "unknown replay format version " + std::to_string(version) +
-                          (version > kReplayFormatVersion ? " (made by a newer Trishot)" : "") +
-                          "; this Trishot reads version " + std::to_string(kReplayFormatVersion));
+                          (version > kCutReplayFormatVersion ? " (made by a newer Trishot)" : "") +
+                          "; this Trishot reads versions " + std::to_string(kReplayFormatVersion) +
+                          " and " + std::to_string(kCutReplayFormatVersion));
     }
     if (size < kPreambleBytes) return truncated();
     const std::uint64_t length = preamble.U64();
@@ -238,6 +254,11 @@ DecodedReplay DecodeReplay(const std::vector<std::uint8_t>& bytes) {
     h.final.lives = ReadInt32(in);
     h.final.state = ReadInt32(in);
     h.bestScore = in.SignedVarint();
+    if (version == kCutReplayFormatVersion) {
+        const std::uint8_t ending = in.U8();
+        if (in.Ok() && ending > 1) in.Fail("its ending is unknown");
+        h.cutShort = ending == 1;
+    }
     const std::uint64_t rawSize = in.Varint();
     const std::uint64_t packedSize = in.Varint();
     if (in.Ok() && (rawSize > kMaxBodyBytes || packedSize != in.Remaining() ||

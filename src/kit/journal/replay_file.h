@@ -10,7 +10,10 @@
 #include "kit/journal/journal.h"
 
 inline constexpr char kReplayMagic[8] = {'T', 'R', 'S', 'R', 'E', 'P', 'L', 'Y'};
+// Version 2 adds one field, whether the run was cut short; a whole run is
+// still written as version 1, so its file is what it always was.
 inline constexpr std::uint16_t kReplayFormatVersion = 1;
+inline constexpr std::uint16_t kCutReplayFormatVersion = 2;
 
 enum class ReplayProblem {
     kUnreadable,     // cannot be opened or read
@@ -34,11 +37,17 @@ std::vector<std::uint8_t> EncodeJournalBody(const Journal& journal);
 std::vector<std::uint8_t> PackReplay(const JournalHeader& header,
                                      const std::vector<std::uint8_t>& body);
 
+// Reads a journal body (EncodeJournalBody's layout) into `journal`'s answers;
+// false with the reason in `problem` when it does not parse to exactly its end.
+bool DecodeJournalBody(const std::uint8_t* data, std::size_t size, Journal& journal,
+                       std::string& problem);
+
 // The journal, or why the bytes are not a replay this build can read.
 struct DecodedReplay {
     std::optional<Journal> journal;
     std::optional<ReplayError> error;
 };
+// A recording's part file (see recording_part.h) is read as its cut replay.
 DecodedReplay DecodeReplay(const std::vector<std::uint8_t>& bytes);
 
 // Reads and decodes a file, and refuses one made by another game version.

@@ -1,0 +1,73 @@
+// Grows a recording's part file while the run plays: after an iteration, when
+// a chunk is due, what the recorder has new goes to a writer thread, which
+// encodes it, appends it to the file and flushes it to the disk. The frame
+// only copies what is new; it never waits on the disk.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "kit/journal/journal_recorder.h"
+#include "kit/journal/recording_part.h"
+
+// A chunk at least this often while iterations go on (and at most one a frame).
+inline constexpr std::int64_t kPartChunkEveryMs = 1000;
+
+class PartWriter {
+  public:
+    // Milliseconds on a clock that only goes forward.
+    using Clock = std::function<std::int64_t()>;
+    static std::int64_t SteadyMs();
+
+    // The file `path` is created by the writer thread, with `header`'s start.
+    PartWriter(std::string path, const JournalHeader& header, Clock now = SteadyMs,
+               std::int64_t everyMs = kPartChunkEveryMs);
+    // Writes what is queued and stops. A part with answers stays for the next
+    // start to finish; one without any is removed.
+    ~PartWriter();
+    PartWriter(const PartWriter&) = delete;
+    PartWriter& operator=(const PartWriter&) = delete;
+
+    // After iteration `iterations`' flip: queues a chunk when one is due.
+    void AfterIteration(JournalRecorder& recorder, std::uint64_t iterations, const RunSummary& now,
+                        std::int64_t bestScore);
+    // The run's replay is written whole: stops and removes the part file.
+    void Discard();
+    // Waits until every queued chunk is on the disk (for tests and the end).
+    void Drain();
+
+    const std::string& Path() const { return path_; }
+    // The first failure to create or write the file ("" while none).
+    std::string Error() const;
+
+  private:
+    struct Job {
+        bool start = false;
+        JournalHeader header;
+        PartChunk chunk;
+    };
+    void Work();
+    void Stop();
+
+    std::string path_;
+    Clock now_;
+    std::int64_t everyMs_;
+    std::int64_t lastChunkMs_;
+    bool anyChunk_ = false;
+    // The writer thread made the file: only then is it this writer's to remove.
+    bool created_ = false;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable drained_;
+    std::deque<Job> queue_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::string error_;
+    std::thread thread_;
+};
