@@ -24,7 +24,11 @@ const struct {
     KitScaleMode mode;
 } kScaleModes[] = {{"integer", KitScaleMode::kInteger}, {"fit", KitScaleMode::kFit}};
 
+// An action left with no keys (the pause menu moved its only key away).
+constexpr char kNoKeys[] = "none";
+
 std::string JoinKeys(const std::vector<std::string>& names) {
+    if (names.empty()) return kNoKeys;
     std::string text;
     for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
     return text;
@@ -32,6 +36,7 @@ std::string JoinKeys(const std::vector<std::string>& names) {
 
 std::vector<std::string> SplitKeys(const std::string& text) {
     std::vector<std::string> names;
+    if (Lower(text) == kNoKeys) return names;
     std::stringstream in(text);
     std::string name;
     while (std::getline(in, name, ',')) names.push_back(Trim(name));
