@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/menu/menu_values.h"
 #include "kit/sdl/timing/late_input_wait.h"
 
 // How the 640x480 canvas fills the window: whole multiples with sharp pixels
@@ -84,6 +85,9 @@ struct SdlKitOptions {
         // 0..100, through the mixer's volumes.
         int musicVolume = 100;
         int effectsVolume = 100;
+        // Called after each change made in the pause menu (a window's only),
+        // with the menu's values before and after; the kit has applied it.
+        std::function<void(const MenuValues& before, const MenuValues& after)> changed;
     } player;
 
     // No window: an offscreen software target, a virtual clock, no sound device.

@@ -12,6 +12,8 @@ class WindowState {
     void RequestClose() { closed_ = true; }
     // The player's pause key: pauses like a lost focus, until pressed again.
     void TogglePause() { userPaused_ = !userPaused_; }
+    // Stays paused once the focus is back (the pause menu shows then).
+    void HoldPause() { userPaused_ = true; }
     // Lost focus, minimised, or paused by the player. A window never told of its focus (no window
     // manager) is never paused for focus.
     bool Paused() const { return (focusKnown_ && !focused_) || minimised_ || userPaused_; }
