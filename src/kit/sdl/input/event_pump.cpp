@@ -77,12 +77,12 @@ void EventPump::WhilePaused() {
     WindowState& window = parts_.window;
     parts_.audio.Pause(true);
     redraw_ = true;
-    // The player's pause, or a lost focus, shows the menu; it stays open when the focus is back.
+    // The player's pause, or a lost focus, shows the menu. A focus lost in a stage the player
+    // holds keeps it open once the focus is back; elsewhere (the title, a window manager's
+    // focus changes at start-up or around a mode change) the game goes on with the focus.
     MenuHost* menu = window.Paused() ? parts_.menu : nullptr;
-    if (menu) {
-        window.HoldPause();
-        menu->Open();
-    }
+    if (menu && options_.stagePlaying && options_.stagePlaying()) window.HoldPause(true);
+    if (menu) menu->Open();
     while (!window.Closed() && (window.Paused() || parts_.faults.Held())) {
         if (parts_.presenter && parts_.presenter->SetPauseNote(parts_.faults.Note()))
             redraw_ = true;
@@ -106,7 +106,7 @@ void EventPump::FollowMenu(MenuHost& menu) {
     menu.Tick();
     switch (menu.TakeRequest()) {
         case MenuHost::Request::kResume:
-            parts_.window.TogglePause();
+            parts_.window.HoldPause(false);
             break;
         case MenuHost::Request::kQuit:
             parts_.window.RequestClose();

@@ -28,6 +28,9 @@ constexpr int kNoteY = 410;
 constexpr int kNotePixels = 18;
 constexpr int kFooterY = 446;
 constexpr int kFooterPixels = 16;
+// A darker panel behind the lettering, so it reads over a busy stage.
+constexpr SDL_Rect kPanel = {88, 24, 464, 448};
+constexpr Uint8 kPanelAlpha = 150;
 
 // The game's colours: white lettering, the highlight in the score's gold.
 constexpr Uint8 kPlain[] = {224, 224, 224};
@@ -94,6 +97,13 @@ void MenuView::Draw(const SDL_Rect& place, const PauseMenu& menu) {
         Forget();  // rendered for another size
         labelsFor_ = place.h;
     }
+    SDL_Rect panel{place.x + kPanel.x * place.w / kScreenWidth,
+                   place.y + kPanel.y * place.h / kScreenHeight, kPanel.w * place.w / kScreenWidth,
+                   kPanel.h * place.h / kScreenHeight};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, kPanelAlpha);
+    SDL_RenderFillRect(renderer_, &panel);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     const Colour plain{kPlain[0], kPlain[1], kPlain[2]};
     const Colour highlight{kHighlight[0], kHighlight[1], kHighlight[2]};
     const Colour quiet{kQuiet[0], kQuiet[1], kQuiet[2]};
