@@ -170,6 +170,14 @@ TEST(PauseMenu, ResumeQuitAndBackAtTheTop) {
     EXPECT_EQ(menu.Press(MenuInput::kBack).kind, Kind::kResume);
     menu.Press(MenuInput::kUp);
     EXPECT_EQ(menu.Press(MenuInput::kChoose).kind, Kind::kQuit);
+    // Values changed from outside leave the highlighted line where it is.
+    menu.Press(MenuInput::kUp);
+    MenuValues outside = menu.Values();
+    outside.fullscreen = true;
+    menu.Refresh(outside);
+    EXPECT_EQ(menu.Highlighted(), 6);
+    EXPECT_EQ(menu.Lines()[3].value, "on");
+    menu.Press(MenuInput::kDown);
     // Opening again starts at Resume on the first page.
     menu.Press(MenuInput::kUp);
     menu.Press(MenuInput::kChoose);

@@ -125,6 +125,14 @@ std::string JoinKeys(const std::vector<std::string>& keys) {
 PauseMenu::PauseMenu(std::vector<MenuAction> actions) : actions_(std::move(actions)) {}
 
 void PauseMenu::Open(const MenuValues& values) {
+    Refresh(values);
+    page_ = MenuPage::kMain;
+    highlighted_ = 0;
+    waitingFor_ = -1;
+    note_.clear();
+}
+
+void PauseMenu::Refresh(const MenuValues& values) {
     values_ = values;
     // Every action has its line, in the page's order, whatever the values named.
     std::vector<std::pair<std::string, std::vector<std::string>>> keys;
@@ -135,10 +143,6 @@ void PauseMenu::Open(const MenuValues& values) {
                           bound == values.keys.end() ? action.defaultKeys : bound->second);
     }
     values_.keys = std::move(keys);
-    page_ = MenuPage::kMain;
-    highlighted_ = 0;
-    waitingFor_ = -1;
-    note_.clear();
 }
 
 int PauseMenu::LineCount() const {

@@ -46,6 +46,9 @@ class PauseMenu {
 
     // Shows the menu's first page with Resume highlighted, over these values.
     void Open(const MenuValues& values);
+    // The values changed from outside (F11 while the menu shows): the page and
+    // the highlighted line stay.
+    void Refresh(const MenuValues& values);
 
     MenuResult Press(MenuInput input);
     // While WaitingForKey: the key pressed (an SDL key name). Escape cancels

@@ -50,12 +50,22 @@ void MenuHost::Open() {
     repeat_.ReleaseAll();
     view_ = std::make_unique<MenuView>(parts_.video->Renderer());
     parts_.presenter->SetPausedOverlay([this](const SDL_Rect& place) {
+        FollowWindow();
         view_->Draw(place, menu_);
         return true;
     });
     open_ = true;
     redraw_ = true;
     request_ = Request::kNone;
+}
+
+// Fullscreen toggled by its own keys while the menu shows: the menu says so.
+void MenuHost::FollowWindow() {
+    if (!parts_.modes || parts_.modes->Fullscreen() == current_.fullscreen) return;
+    current_.fullscreen = parts_.modes->Fullscreen();
+    MenuValues shown = menu_.Values();
+    shown.fullscreen = current_.fullscreen;
+    menu_.Refresh(shown);
 }
 
 void MenuHost::Close() {

@@ -48,6 +48,7 @@ class MenuHost {
     void Act(const MenuResult& result);
     void Apply(MenuItem changed);
     MenuValues LiveValues() const;
+    void FollowWindow();
 
     const SdlKitOptions& options_;
     KitParts& parts_;
