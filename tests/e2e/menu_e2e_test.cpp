@@ -143,6 +143,22 @@ TEST_F(MenuWindow, FullscreenCoversTheScreen) {
     EXPECT_EQ(game->Wait(10000), 0) << game->Stderr();
 }
 
+TEST_F(MenuWindow, WorksWhileAReplayIsWatched) {
+    const std::string replay = work_ + "/run.tsreplay";
+    const RunResult recorded = RunTrishot({"--headless", "--frames", "600", "--record", replay});
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    auto game = Launch({"--replay", replay});
+    ASSERT_TRUE(game->WaitForState(kTitleState, 60000, true)) << game->Stderr();
+    const std::size_t frames = OpenMenu(*game);
+    game->Key("Down");
+    game->Key("Left");
+    EXPECT_TRUE(WaitForSetting("music_volume = 90")) << Settings() << game->Stderr();
+    EXPECT_EQ(game->Dump().size(), frames);
+    game->Key("p");
+    game->Hold("Escape", 300);
+    EXPECT_EQ(game->Wait(10000), 0) << game->Stderr();
+}
+
 // The picture a player sees: the menu over stage 1 in a window at 2x, kept
 // under the build tree (test-artefacts/menu-stage1-2x.png).
 TEST_F(MenuWindow, OverStageOneAtTwiceTheSizeTheMenuIsSharpAndReadable) {
