@@ -7,6 +7,7 @@ Settings WithMenuValues(Settings base, const MenuValues& values) {
     base.scaleMode = values.fitScale ? KitScaleMode::kFit : KitScaleMode::kInteger;
     base.frameDelayMs = values.frameDelayMs;
     base.keys = values.keys;
+    base.buttons = values.buttons;
     return base;
 }
 

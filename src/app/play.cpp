@@ -52,6 +52,7 @@ void ApplySettings(const Options& options, const Settings& file, SdlKitOptions& 
     kit.player.musicVolume = file.musicVolume;
     kit.player.effectsVolume = file.effectsVolume;
     kit.player.keyBindings = file.keys;
+    kit.player.buttonBindings = file.buttons;
     kit.window.frameDelayMs = options.frameDelayMs.value_or(file.frameDelayMs);
 }
 

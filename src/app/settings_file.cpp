@@ -21,6 +21,12 @@ namespace fs = std::filesystem;
 // comment.
 void PutFreshFile(CSimpleIniA& ini, const Settings& values) {
     for (const SettingsSection& section : SettingsSections()) {
+        // A section whose rows are all left out is left out too.
+        const auto& rows = SettingRows();
+        if (std::none_of(rows.begin(), rows.end(), [&](const SettingRow& row) {
+                return row.section == section.name && row.inFreshFile;
+            }))
+            continue;
         ini.SetValue(section.name, nullptr, nullptr, section.comment);
         for (const SettingRow& row : SettingRows()) {
             if (row.section != section.name || !row.inFreshFile) continue;

@@ -25,6 +25,8 @@ struct Settings {
     int frameDelayMs = kFrameDelayAuto;  // [video] frame_delay (frame_delay_value.h)
     // Only the actions the file binds, each to valid key names.
     std::vector<std::pair<std::string, std::vector<std::string>>> keys;
+    // The same for the controller's buttons ([buttons]).
+    std::vector<std::pair<std::string, std::vector<std::string>>> buttons;
 };
 
 // The text a missing settings file is created with: every setting of the

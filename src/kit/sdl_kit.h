@@ -27,10 +27,12 @@ struct KitWindowSettings {
     KitScaleMode scaleMode = KitScaleMode::kInteger;
 };
 
-// An action the player can bind keys to, with its default keys (SDL key names).
+// An action the player can bind keys to, with its default keys (SDL key names)
+// and controller buttons (SDL button names).
 struct KitKeyAction {
     std::string name;
     std::vector<std::string> defaultKeys;
+    std::vector<std::string> defaultButtons;
 };
 
 // What a kit is started with, by concern: what both modes read, then the window's, the player's,
@@ -79,6 +81,8 @@ struct SdlKitOptions {
     struct Player {
         // Action name -> SDL key names; actions not named keep their default keys.
         std::vector<std::pair<std::string, std::vector<std::string>>> keyBindings;
+        // Action name -> SDL controller button names, the same way.
+        std::vector<std::pair<std::string, std::vector<std::string>>> buttonBindings;
         // A community controller mapping file added to SDL's own; ignored when absent
         // (a window's controllers only).
         std::string controllerMappingsFile;
@@ -135,6 +139,8 @@ std::unique_ptr<SdlKit> CreateSdlKit(const SdlKitOptions& options);
 std::vector<KitKeyAction> KitKeyActions();
 // Whether SDL knows a key by this name (any case).
 bool IsKitKeyName(const std::string& name);
+// Whether SDL knows a controller button by this name ("a", "start", "dpup"...).
+bool IsKitButtonName(const std::string& name);
 
 // Where a game path ("media\\name.png") lives on disk: the first existing file
 // among the media folders; "" when none has it.

@@ -44,13 +44,15 @@ class MenuSettingsTest : public ::testing::Test {
     }
     // The menu over the file's settings, each change saved as the entry does.
     void Drive(SettingsFile& file, const std::vector<MenuInput>& inputs,
-               const std::string& key = "") {
+               const std::string& key = "", const std::string& button = "") {
         std::vector<MenuAction> actions;
         for (const KitKeyAction& action : KitKeyActions())
-            actions.push_back({action.name, action.defaultKeys});
+            actions.push_back({action.name, action.defaultKeys, action.defaultButtons});
         PauseMenu menu(actions);
         MenuValues values;
-        values.keys = file.Load().keys;
+        const Settings loaded = file.Load();
+        values.keys = loaded.keys;
+        values.buttons = loaded.buttons;
         menu.Open(values);
         auto apply = [&](const MenuResult& result) {
             if (result.kind != MenuResult::Kind::kChanged) return;
@@ -59,6 +61,7 @@ class MenuSettingsTest : public ::testing::Test {
         };
         for (MenuInput input : inputs) apply(menu.Press(input));
         if (!key.empty()) apply(menu.Key(key));
+        if (!button.empty()) apply(menu.Button(button));
     }
 
     std::string dir_;
@@ -133,6 +136,23 @@ TEST_F(MenuSettingsTest, EachChangeReachesTheSettingsAndTheFile) {
         EXPECT_TRUE(c.holds(read)) << c.name;
         EXPECT_EQ(warnings_.str(), "") << c.name;
     }
+}
+
+TEST_F(MenuSettingsTest, AControllerButtonIsWrittenUnderButtonsAndReadBack) {
+    std::ofstream(path_) << "; mine\n[keys]\nfire = Space\n";
+    SettingsFile file(path_, warnings_);
+    Drive(file,
+          {MenuInput::kUp, MenuInput::kUp, MenuInput::kChoose, MenuInput::kDown, MenuInput::kDown,
+           MenuInput::kDown, MenuInput::kDown, MenuInput::kRight, MenuInput::kChoose},
+          "", "y");
+    const std::string text = Read();
+    EXPECT_NE(text.find("[buttons]"), std::string::npos) << text;
+    EXPECT_NE(text.find("fire = y"), std::string::npos) << text;
+    EXPECT_NE(text.find("fire = Space"), std::string::npos) << text;
+    const Settings read = SettingsFile(path_, warnings_).Load();
+    EXPECT_EQ(warnings_.str(), "");
+    const std::pair<std::string, std::vector<std::string>> fire{"fire", {"y"}};
+    EXPECT_EQ(std::count(read.buttons.begin(), read.buttons.end(), fire), 1);
 }
 
 TEST_F(MenuSettingsTest, RestoreDefaultsWritesEveryMovedKeyBack) {

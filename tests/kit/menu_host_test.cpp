@@ -94,6 +94,26 @@ TEST_F(MenuHostTest, EachChangeReachesThePartsAndTheEntryAtOnce) {
     EXPECT_TRUE(host_.Menu().Values().fitScale);
 }
 
+TEST_F(MenuHostTest, AControllerButtonBindsInTheButtonsColumn) {
+    host_.Open();
+    for (SDL_Scancode code : {SDL_SCANCODE_UP, SDL_SCANCODE_UP, SDL_SCANCODE_RETURN}) Tap(code);
+    for (int i = 0; i < 4; ++i) Tap(SDL_SCANCODE_DOWN);  // fire
+    Tap(SDL_SCANCODE_RIGHT);
+    Tap(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(host_.Menu().WaitingForButton());
+    SDL_Event button{};
+    button.type = SDL_CONTROLLERBUTTONDOWN;
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
+    EXPECT_TRUE(host_.OnEvent(button));
+    const KeyBindings& bindings = parts_.input.Bindings();
+    EXPECT_TRUE(bindings.MatchesButton(KeyAction::kFire, SDL_CONTROLLER_BUTTON_Y));
+    EXPECT_FALSE(bindings.MatchesButton(KeyAction::kFire, SDL_CONTROLLER_BUTTON_A));
+    EXPECT_TRUE(bindings.Matches(KeyAction::kFire, SDL_SCANCODE_Z));
+    ASSERT_FALSE(changes_.empty());
+    EXPECT_EQ(changes_.back().second.buttons[4],
+              (std::pair<std::string, std::vector<std::string>>{"fire", {"y"}}));
+}
+
 TEST_F(MenuHostTest, EscapeCancelsAWaitAndDoesNotQuitUntilLetGo) {
     host_.Open();
     for (SDL_Scancode code : {SDL_SCANCODE_UP, SDL_SCANCODE_UP, SDL_SCANCODE_RETURN}) Tap(code);

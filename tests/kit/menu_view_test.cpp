@@ -40,7 +40,7 @@ bool Bright(std::uint32_t rgb) {
 std::vector<MenuAction> Actions() {
     std::vector<MenuAction> actions;
     for (const KitKeyAction& action : KitKeyActions())
-        actions.push_back({action.name, action.defaultKeys});
+        actions.push_back({action.name, action.defaultKeys, action.defaultButtons});
     return actions;
 }
 
@@ -174,7 +174,7 @@ TEST_F(MenuPicture, TheControlsPageWaitingForAKeySaysSo) {
     Show();
     ExpectHighlightOn(GoldPerLine(kControlsTop, kControlsStep, 11), 1);
     const int footerBefore = Count(0, 440, 640, 30, Bright);
-    const int valueBefore = Count(380, kControlsTop + kControlsStep, 250, 24, Gold);
+    const int valueBefore = Count(320, kControlsTop + kControlsStep, 160, 24, Gold);
 
     menu_.Press(MenuInput::kChoose);
     ASSERT_TRUE(menu_.WaitingForKey());
@@ -182,7 +182,9 @@ TEST_F(MenuPicture, TheControlsPageWaitingForAKeySaysSo) {
     Keep("menu-controls-waiting.png");
     ExpectHighlightOn(GoldPerLine(kControlsTop, kControlsStep, 11), 1);
     // The line's keys give way to the prompt, and the footer says Escape cancels.
-    EXPECT_NE(Count(380, kControlsTop + kControlsStep, 250, 24, Gold), valueBefore);
+    EXPECT_NE(Count(320, kControlsTop + kControlsStep, 160, 24, Gold), valueBefore);
+    // The buttons' column stays plain until Right chooses it.
+    EXPECT_EQ(Count(490, kControlsTop + kControlsStep, 140, 24, Gold), 0);
     EXPECT_NE(Count(0, 440, 640, 30, Bright), footerBefore);
     EXPECT_GT(Count(0, 440, 640, 30, Bright), 0);
 }

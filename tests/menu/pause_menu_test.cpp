@@ -14,9 +14,15 @@ namespace {
 using Kind = MenuResult::Kind;
 
 const std::vector<MenuAction> kActions = {
-    {"up", {"Up", "Keypad 8"}}, {"down", {"Down"}},        {"left", {"Left"}},
-    {"right", {"Right"}},       {"fire", {"Z"}},           {"ice_and_thunder", {"X"}},
-    {"start", {"C"}},           {"pause", {"P", "Pause"}}, {"fullscreen", {"F11"}},
+    {"up", {"Up", "Keypad 8"}, {"dpup"}},
+    {"down", {"Down"}, {"dpdown"}},
+    {"left", {"Left"}, {"dpleft"}},
+    {"right", {"Right"}, {"dpright"}},
+    {"fire", {"Z"}, {"a"}},
+    {"ice_and_thunder", {"X"}, {"b"}},
+    {"start", {"C"}, {"x"}},
+    {"pause", {"P", "Pause"}, {"start"}},
+    {"fullscreen", {"F11"}, {}},
 };
 
 PauseMenu OpenMenu(const MenuValues& values = {}) {
@@ -253,6 +259,49 @@ TEST(PauseMenu, EscapeCancelsTheWaitAndIsNeverBound) {
         EXPECT_EQ(menu.Page(), MenuPage::kControls);
         EXPECT_NE(menu.Note().find("unchanged"), std::string::npos);
     }
+}
+
+TEST(PauseMenu, ControllerButtonsBindTheSameWayInTheSecondColumn) {
+    PauseMenu menu = AtAction("fire");
+    EXPECT_EQ(menu.Column(), 0);
+    menu.Press(MenuInput::kRight);
+    EXPECT_EQ(menu.Column(), 1);
+    EXPECT_EQ(menu.Highlighted(), 4);                  // the line stays
+    EXPECT_EQ(menu.Button("x").kind, Kind::kNothing);  // not waiting yet
+    menu.Press(MenuInput::kChoose);
+    ASSERT_TRUE(menu.WaitingForButton());
+    EXPECT_EQ(menu.Lines()[4].buttons, "press a button...");
+    EXPECT_EQ(menu.Lines()[4].value, "Z");
+    EXPECT_EQ(menu.Key("Space").kind, Kind::kNothing);  // a key is not a button
+    EXPECT_TRUE(menu.WaitingForButton());
+    EXPECT_EQ(menu.Button("x").kind, Kind::kChanged);
+    auto buttonsOf = [&](const std::string& action) {
+        for (const auto& [name, buttons] : menu.Values().buttons) {
+            if (name == action) return buttons;
+        }
+        return std::vector<std::string>{"missing"};
+    };
+    EXPECT_EQ(buttonsOf("fire"), std::vector<std::string>{"x"});
+    EXPECT_EQ(buttonsOf("start"), std::vector<std::string>{});
+    EXPECT_EQ(menu.Note(), "x moved from start to fire");
+    EXPECT_EQ(KeysOf(menu, "fire"), std::vector<std::string>{"Z"});  // the keys stay
+    // Escape cancels a button's wait too; Left goes back to the keys.
+    menu.Press(MenuInput::kChoose);
+    EXPECT_EQ(menu.Key("Escape").kind, Kind::kNothing);
+    EXPECT_FALSE(menu.WaitingForKey());
+    menu.Press(MenuInput::kLeft);
+    EXPECT_EQ(menu.Column(), 0);
+    menu.Press(MenuInput::kChoose);
+    EXPECT_FALSE(menu.WaitingForButton());
+    EXPECT_EQ(menu.Button("y").kind, Kind::kNothing);
+    menu.Key("Escape");
+    // Restore defaults puts the buttons back as well.
+    menu.Press(MenuInput::kUp);
+    for (int i = 0; i < 6; ++i) menu.Press(MenuInput::kDown);
+    ASSERT_EQ(menu.Lines()[menu.Highlighted()].label, "Restore defaults");
+    menu.Press(MenuInput::kChoose);
+    EXPECT_EQ(buttonsOf("fire"), std::vector<std::string>{"a"});
+    EXPECT_EQ(buttonsOf("start"), std::vector<std::string>{"x"});
 }
 
 TEST(PauseMenu, RestoreDefaultsPutsEveryKeyBack) {

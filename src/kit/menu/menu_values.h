@@ -20,10 +20,13 @@ struct MenuValues {
     int frameDelayMs = kMenuFrameDelayAuto;
     // Every action, in the Controls page's order, with its keys (SDL key names).
     std::vector<std::pair<std::string, std::vector<std::string>>> keys;
+    // The same for the controller's buttons (SDL button names).
+    std::vector<std::pair<std::string, std::vector<std::string>>> buttons;
 };
 
 // An action keys can be bound to, with the keys the game ships it with.
 struct MenuAction {
     std::string name;
     std::vector<std::string> defaultKeys;
+    std::vector<std::string> defaultButtons;
 };

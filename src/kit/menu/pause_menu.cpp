@@ -129,20 +129,32 @@ void PauseMenu::Open(const MenuValues& values) {
     page_ = MenuPage::kMain;
     highlighted_ = 0;
     waitingFor_ = -1;
+    column_ = 0;
     note_.clear();
 }
 
+namespace {
+
+// Every action in the page's order, with what `bound` names or its defaults.
+std::vector<std::pair<std::string, std::vector<std::string>>> EveryAction(
+    const std::vector<MenuAction>& actions,
+    const std::vector<std::pair<std::string, std::vector<std::string>>>& bound,
+    std::vector<std::string> MenuAction::*defaults) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> all;
+    for (const MenuAction& action : actions) {
+        auto named = std::find_if(bound.begin(), bound.end(),
+                                  [&](const auto& entry) { return entry.first == action.name; });
+        all.emplace_back(action.name, named == bound.end() ? action.*defaults : named->second);
+    }
+    return all;
+}
+
+}  // namespace
+
 void PauseMenu::Refresh(const MenuValues& values) {
     values_ = values;
-    // Every action has its line, in the page's order, whatever the values named.
-    std::vector<std::pair<std::string, std::vector<std::string>>> keys;
-    for (const MenuAction& action : actions_) {
-        auto bound = std::find_if(values.keys.begin(), values.keys.end(),
-                                  [&](const auto& entry) { return entry.first == action.name; });
-        keys.emplace_back(action.name,
-                          bound == values.keys.end() ? action.defaultKeys : bound->second);
-    }
-    values_.keys = std::move(keys);
+    values_.keys = EveryAction(actions_, values.keys, &MenuAction::defaultKeys);
+    values_.buttons = EveryAction(actions_, values.buttons, &MenuAction::defaultButtons);
 }
 
 int PauseMenu::LineCount() const {
@@ -203,6 +215,10 @@ MenuResult PauseMenu::PressControls(MenuInput input) {
         highlighted_ = static_cast<int>(MenuItem::kControls);
         return {};
     }
+    if (highlighted_ < actionCount && (input == MenuInput::kLeft || input == MenuInput::kRight)) {
+        column_ = input == MenuInput::kLeft ? 0 : 1;
+        return {};
+    }
     if (input != MenuInput::kChoose) return {};
     if (highlighted_ == actionCount) return RestoreDefaults();
     waitingFor_ = highlighted_;
@@ -217,29 +233,37 @@ MenuResult PauseMenu::Key(const std::string& keyName) {
         note_ = action + " unchanged";
         return {};
     }
-    return Bind(keyName);
+    if (WaitingForButton()) return {};  // a key does not go in the buttons' column
+    return Bind(values_.keys, keyName);
 }
 
-MenuResult PauseMenu::Bind(const std::string& keyName) {
-    auto& keys = values_.keys;
-    const std::string action = keys[waitingFor_].first;
-    note_ = keyName + " is now " + action;
-    for (int i = 0; i < static_cast<int>(keys.size()); ++i) {
-        auto& others = keys[i].second;
+MenuResult PauseMenu::Button(const std::string& buttonName) {
+    if (!WaitingForButton()) return {};
+    return Bind(values_.buttons, buttonName);
+}
+
+// `name` becomes the waiting action's only one, moved from any other action.
+MenuResult PauseMenu::Bind(Bindings& bindings, const std::string& name) {
+    const std::string action = bindings[waitingFor_].first;
+    note_ = name + " is now " + action;
+    for (int i = 0; i < static_cast<int>(bindings.size()); ++i) {
+        auto& others = bindings[i].second;
         const auto was = std::find_if(others.begin(), others.end(),
-                                      [&](const std::string& k) { return SameKey(k, keyName); });
+                                      [&](const std::string& k) { return SameKey(k, name); });
         if (was == others.end() || i == waitingFor_) continue;
         others.erase(was);
-        note_ = keyName + " moved from " + keys[i].first + " to " + action;
+        note_ = name + " moved from " + bindings[i].first + " to " + action;
     }
-    keys[waitingFor_].second = {keyName};
+    bindings[waitingFor_].second = {name};
     waitingFor_ = -1;
     return {MenuResult::Kind::kChanged, MenuItem::kControls};
 }
 
 MenuResult PauseMenu::RestoreDefaults() {
-    for (std::size_t i = 0; i < actions_.size(); ++i)
+    for (std::size_t i = 0; i < actions_.size(); ++i) {
         values_.keys[i].second = actions_[i].defaultKeys;
+        values_.buttons[i].second = actions_[i].defaultButtons;
+    }
     note_ = "every key as the game ships it";
     return {MenuResult::Kind::kChanged, MenuItem::kControls};
 }
@@ -253,21 +277,26 @@ std::vector<MenuLine> PauseMenu::Lines() const {
     if (page_ == MenuPage::kMain) {
         for (const auto& line : kMainLines) {
             const ValueRow* row = FindValueRow(line.item);
-            lines.push_back({line.label, row ? row->name(row->get(values_)) : ""});
+            lines.push_back({line.label, row ? row->name(row->get(values_)) : "", false, ""});
         }
     } else {
         for (int i = 0; i < static_cast<int>(values_.keys.size()); ++i) {
             const auto& [action, keys] = values_.keys[i];
-            lines.push_back({action, i == waitingFor_ ? "press a key..." : JoinKeys(keys)});
+            const bool waiting = i == waitingFor_;
+            lines.push_back({action, waiting && column_ == 0 ? "press a key..." : JoinKeys(keys),
+                             false,
+                             waiting && column_ == 1 ? "press a button..."
+                                                     : JoinKeys(values_.buttons[i].second)});
         }
-        lines.push_back({kRestoreDefaultsLabel, ""});
-        lines.push_back({kBackLabel, ""});
+        lines.push_back({kRestoreDefaultsLabel, "", false, ""});
+        lines.push_back({kBackLabel, "", false, ""});
     }
     lines[highlighted_].highlighted = true;
     return lines;
 }
 
 std::string PauseMenu::Footer() const {
+    if (WaitingForButton()) return "Press the new button - Escape cancels";
     if (WaitingForKey()) return "Press the new key - Escape cancels";
     return "Escape quits the game";
 }

@@ -37,6 +37,7 @@ struct MenuLine {
     std::string label;
     std::string value;  // "" for none
     bool highlighted = false;
+    std::string buttons;  // the Controls page's second column
 };
 
 class PauseMenu {
@@ -54,8 +55,14 @@ class PauseMenu {
     // While WaitingForKey: the key pressed (an SDL key name). Escape cancels
     // the wait and is never bound.
     MenuResult Key(const std::string& keyName);
+    // The same for a controller button (an SDL button name), when the wait is
+    // in the Controls page's button column.
+    MenuResult Button(const std::string& buttonName);
 
     bool WaitingForKey() const { return waitingFor_ >= 0; }
+    bool WaitingForButton() const { return WaitingForKey() && column_ == 1; }
+    // The Controls page's column: 0 the keys, 1 the controller's buttons (Left and Right choose).
+    int Column() const { return column_; }
     MenuPage Page() const { return page_; }
     int Highlighted() const { return highlighted_; }
     const MenuValues& Values() const { return values_; }
@@ -71,14 +78,16 @@ class PauseMenu {
     void Move(int step);
     MenuResult PressMain(MenuInput input);
     MenuResult PressControls(MenuInput input);
-    MenuResult Bind(const std::string& keyName);
+    using Bindings = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    MenuResult Bind(Bindings& bindings, const std::string& name);
     MenuResult RestoreDefaults();
 
     std::vector<MenuAction> actions_;
     MenuValues values_;
     MenuPage page_ = MenuPage::kMain;
     int highlighted_ = 0;
-    int waitingFor_ = -1;  // the action waiting for a key
+    int waitingFor_ = -1;  // the action waiting for a key or a button
+    int column_ = 0;
     std::string note_;
 };
 

@@ -15,7 +15,7 @@ namespace {
 std::vector<MenuAction> MenuActions() {
     std::vector<MenuAction> actions;
     for (const KitKeyAction& action : KitKeyActions())
-        actions.push_back({action.name, action.defaultKeys});
+        actions.push_back({action.name, action.defaultKeys, action.defaultButtons});
     return actions;
 }
 
@@ -33,12 +33,17 @@ MenuValues MenuHost::LiveValues() const {
     if (parts_.modes) values.fullscreen = parts_.modes->Fullscreen();
     if (parts_.presenter) values.fitScale = parts_.presenter->Mode() == KitScaleMode::kFit;
     values.keys.clear();
+    values.buttons.clear();
     const KeyBindings& bindings = parts_.input.Bindings();
     for (const KeyActionInfo& info : KeyActionTable()) {
         std::vector<std::string> names;
         for (SDL_Scancode code : bindings.Keys(info.action))
             names.push_back(SDL_GetScancodeName(code));
         values.keys.emplace_back(info.name, names);
+        names.clear();
+        for (SDL_GameControllerButton button : bindings.Buttons(info.action))
+            names.push_back(SDL_GameControllerGetStringForButton(button));
+        values.buttons.emplace_back(info.name, names);
     }
     return values;
 }
@@ -81,6 +86,11 @@ bool MenuHost::OnEvent(const SDL_Event& event) {
     if (event.type == SDL_KEYUP && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE)
         escapeDown_ = false;
     const MenuKeyEvent key = keys_.Translate(event, parts_.input.Bindings());
+    if (menu_.WaitingForButton() && event.type == SDL_CONTROLLERBUTTONDOWN) {
+        const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
+        Act(menu_.Button(SDL_GameControllerGetStringForButton(button)));
+        return true;
+    }
     if (menu_.WaitingForKey()) {
         if (key.keyName.empty()) return false;
         escapeDown_ = event.key.keysym.scancode == SDL_SCANCODE_ESCAPE;
@@ -159,6 +169,8 @@ void MenuHost::Apply(MenuItem changed) {
             KeyBindings bindings;
             std::string ignored;  // the names are SDL's own
             for (const auto& [action, keys] : now.keys) bindings.Bind(action, keys, ignored);
+            for (const auto& [action, buttons] : now.buttons)
+                bindings.BindButtons(action, buttons, ignored);
             parts_.input.SetBindings(bindings);
             break;
         }

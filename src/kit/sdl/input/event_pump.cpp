@@ -52,9 +52,10 @@ void EventPump::Handle(const SDL_Event& event) {
 }
 
 void EventPump::HandleWindowKey(const SDL_Event& event) {
-    // The controller's Start opens and closes the pause menu as the pause keys do.
+    // The controller's pause buttons (Start) open and close the menu as the pause keys do.
     if (event.type == SDL_CONTROLLERBUTTONDOWN &&
-        event.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
+        parts_.input.Bindings().MatchesButton(
+            KeyAction::kPause, static_cast<SDL_GameControllerButton>(event.cbutton.button))) {
         parts_.window.TogglePause();
         return;
     }

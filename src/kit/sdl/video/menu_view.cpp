@@ -23,13 +23,16 @@ constexpr int kTitleY = 36;
 constexpr int kTitlePixels = 44;
 constexpr int kLabelX = 136;
 constexpr int kValueX = 380;
+// The Controls page: the keys, then the controller's buttons.
+constexpr int kKeysX = 320;
+constexpr int kButtonsX = 490;
 constexpr int kMarkerX = 108;
 constexpr int kNoteY = 410;
 constexpr int kNotePixels = 18;
 constexpr int kFooterY = 446;
 constexpr int kFooterPixels = 16;
 // A darker panel behind the lettering, so it reads over a busy stage.
-constexpr SDL_Rect kPanel = {88, 24, 464, 448};
+constexpr SDL_Rect kPanel = {56, 24, 528, 448};
 constexpr Uint8 kPanelAlpha = 150;
 
 // The game's colours: white lettering, the highlight in the score's gold.
@@ -116,7 +119,15 @@ void MenuView::Draw(const SDL_Rect& place, const PauseMenu& menu) {
         const Colour colour = line.highlighted ? highlight : plain;
         if (line.highlighted) Marker(kMarkerX, y + layout.pixels / 6, layout.pixels * 2 / 3 + 2);
         Text(line.label, layout.pixels, kLabelX, y, colour);
-        Text(line.value, layout.pixels, kValueX, y, colour);
+        if (menu.Page() == MenuPage::kMain) {
+            Text(line.value, layout.pixels, kValueX, y, colour);
+            continue;
+        }
+        // Of the highlighted line, only the column Left and Right chose is lit.
+        const bool keys = menu.Column() == 0;
+        Text(line.value, layout.pixels, kKeysX, y, line.highlighted && keys ? highlight : plain);
+        Text(line.buttons, layout.pixels, kButtonsX, y,
+             line.highlighted && !keys ? highlight : plain);
     }
     Text(menu.Note(), kNotePixels, -1, kNoteY, highlight);
     Text(menu.Footer(), kFooterPixels, -1, kFooterY, quiet);
