@@ -30,7 +30,7 @@ all_start=$SECONDS
 echo "== Windows test programs under Wine =="
 logs=$build/test-logs
 mkdir -p "$logs"
-for program in frame_tests actors_tests enemies_tests game_tests app_tests journal_tests \
+for program in frame_tests actors_tests enemies_tests game_tests app_tests journal_tests menu_tests \
   kit_tests; do
   start=$SECONDS
   if (cd "$build/tests" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \

@@ -107,7 +107,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         "its end); 1 a media file failed to load; 2 a bad command line, input script, output file\n"
         "or replay file; 3 the kit could not start; 4 a replay diverged from the game.\n"
         "Replays: every run in a window also records itself into $XDG_DATA_HOME/trishot/replays/\n"
-        "(~/.local/share/trishot/replays/), which keeps the 50 newest and the best-scoring one.");
+        "(~/.local/share/trishot/replays/), which keeps the 50 newest and the best-scoring one.\n"
+        "In a window, P, Pause or a controller's Start opens the pause menu: volumes, fullscreen,\n"
+        "scale, frame delay and the keys, each saved to the settings file at once; Esc quits.");
 
     try {
         app.parse(argc, argv);

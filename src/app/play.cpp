@@ -14,6 +14,7 @@
 #include "app/control_channel.h"
 #include "app/dump_sink.h"
 #include "app/input_script.h"
+#include "app/menu_settings.h"
 #include "app/output_failure.h"
 #include "app/replay_session.h"
 #include "app/settings_file.h"
@@ -51,6 +52,7 @@ void ApplySettings(const Options& options, const Settings& file, SdlKitOptions& 
     kit.player.musicVolume = file.musicVolume;
     kit.player.effectsVolume = file.effectsVolume;
     kit.player.keyBindings = file.keys;
+    kit.player.buttonBindings = file.buttons;
     kit.window.frameDelayMs = options.frameDelayMs.value_or(file.frameDelayMs);
 }
 
@@ -208,6 +210,10 @@ void Run::ApplyPlayerSettings(SdlKitOptions& kit) {
     kit.window.changed = [this](const KitWindowSettings& before, const KitWindowSettings& after) {
         settings_->SetWindow(before, after);
         settings_->Save();
+    };
+    // Each change made in the pause menu is kept at once.
+    kit.player.changed = [this](const MenuValues& before, const MenuValues& after) {
+        SaveMenuChange(*settings_, before, after);
     };
 }
 

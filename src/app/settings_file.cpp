@@ -21,6 +21,12 @@ namespace fs = std::filesystem;
 // comment.
 void PutFreshFile(CSimpleIniA& ini, const Settings& values) {
     for (const SettingsSection& section : SettingsSections()) {
+        // A section whose rows are all left out is left out too.
+        const auto& rows = SettingRows();
+        if (std::none_of(rows.begin(), rows.end(), [&](const SettingRow& row) {
+                return row.section == section.name && row.inFreshFile;
+            }))
+            continue;
         ini.SetValue(section.name, nullptr, nullptr, section.comment);
         for (const SettingRow& row : SettingRows()) {
             if (row.section != section.name || !row.inFreshFile) continue;
@@ -142,14 +148,7 @@ void SettingsFile::SetWindow(const KitWindowSettings& before, const KitWindowSet
     now.height = after.height;
     now.scaleMode = after.scaleMode;
     auto set = [&](const char* key) {
-        const std::string id = std::string("window/") + key;
-        const std::string value = WriteSetting(*FindSettingRow("window", key), now);
-        auto at = std::find_if(dirty_.begin(), dirty_.end(),
-                               [&](const auto& entry) { return entry.first == id; });
-        if (at != dirty_.end())
-            at->second = value;
-        else
-            dirty_.emplace_back(id, value);
+        MarkDirty(std::string("window/") + key, WriteSetting(*FindSettingRow("window", key), now));
     };
     if (before.fullscreen != after.fullscreen) set("fullscreen");
     if (before.width != after.width || before.height != after.height) {
@@ -157,6 +156,22 @@ void SettingsFile::SetWindow(const KitWindowSettings& before, const KitWindowSet
         set("height");
     }
     if (before.scaleMode != after.scaleMode) set("scale_mode");
+}
+
+void SettingsFile::SetChanged(const Settings& before, const Settings& after) {
+    for (const SettingRow& row : SettingRows()) {
+        const std::string value = WriteSetting(row, after);
+        if (value != WriteSetting(row, before)) MarkDirty(row.section + "/" + row.key, value);
+    }
+}
+
+void SettingsFile::MarkDirty(const std::string& id, const std::string& value) {
+    auto at = std::find_if(dirty_.begin(), dirty_.end(),
+                           [&](const auto& entry) { return entry.first == id; });
+    if (at != dirty_.end())
+        at->second = value;
+    else
+        dirty_.emplace_back(id, value);
 }
 
 void SettingsFile::Save() {

@@ -25,6 +25,8 @@ struct Settings {
     int frameDelayMs = kFrameDelayAuto;  // [video] frame_delay (frame_delay_value.h)
     // Only the actions the file binds, each to valid key names.
     std::vector<std::pair<std::string, std::vector<std::string>>> keys;
+    // The same for the controller's buttons ([buttons]).
+    std::vector<std::pair<std::string, std::vector<std::string>>> buttons;
 };
 
 // The text a missing settings file is created with: every setting of the
@@ -48,6 +50,9 @@ class SettingsFile {
     // Records a new window state; only what differs from the last one is
     // written, so options given for one run stay out of the file.
     void SetWindow(const KitWindowSettings& before, const KitWindowSettings& after);
+    // Records every setting whose value differs between the two (the pause
+    // menu's changes); the rest stays as the file has it.
+    void SetChanged(const Settings& before, const Settings& after);
     // Writes what has changed (a missing file is created with every setting
     // at its value, commented). One warning at most per run when it cannot.
     void Save();
@@ -56,6 +61,7 @@ class SettingsFile {
     void Warn(int line, const std::string& what);
     void WarnOnce(const std::string& what);
     bool WriteAtomically(const std::string& text);
+    void MarkDirty(const std::string& id, const std::string& value);
 
     std::string path_;
     std::ostream& warnings_;

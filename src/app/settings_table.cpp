@@ -17,6 +17,7 @@ const std::vector<SettingsSection> kSections = {
     {"sound", nullptr, false},
     {"video", nullptr, false},
     {"keys", "; SDL key names, several separated by commas; Escape always quits", true},
+    {"buttons", nullptr, true},
 };
 
 const struct {
@@ -24,7 +25,11 @@ const struct {
     KitScaleMode mode;
 } kScaleModes[] = {{"integer", KitScaleMode::kInteger}, {"fit", KitScaleMode::kFit}};
 
+// An action left with no keys (the pause menu moved its only key away).
+constexpr char kNoKeys[] = "none";
+
 std::string JoinKeys(const std::vector<std::string>& names) {
+    if (names.empty()) return kNoKeys;
     std::string text;
     for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
     return text;
@@ -32,6 +37,7 @@ std::string JoinKeys(const std::vector<std::string>& names) {
 
 std::vector<std::string> SplitKeys(const std::string& text) {
     std::vector<std::string> names;
+    if (Lower(text) == kNoKeys) return names;
     std::stringstream in(text);
     std::string name;
     while (std::getline(in, name, ',')) names.push_back(Trim(name));
@@ -56,6 +62,12 @@ std::vector<SettingRow> MakeRows() {
     };
     for (const KitKeyAction& action : KitKeyActions()) {
         rows.push_back({"keys", action.name, std::monostate{}, 0, 0, JoinKeys(action.defaultKeys)});
+    }
+    // Left out of a fresh file (its sample stays short); the pause menu adds a line when it binds.
+    for (const KitKeyAction& action : KitKeyActions()) {
+        rows.push_back({"buttons", action.name, ButtonsField{}, 0, 0,
+                        JoinKeys(action.defaultButtons), false,
+                        "; controller buttons, SDL names (a, b, x, y, start, dpup...), by commas"});
     }
     return rows;
 }
@@ -113,51 +125,61 @@ std::optional<std::string> ReadSetting(const SettingRow& row, const std::string&
                                        Settings& settings) {
     const std::string range =
         "not a whole number from " + std::to_string(row.low) + " to " + std::to_string(row.high);
-    return std::visit(Each{
-                          [&](std::monostate) -> std::optional<std::string> {
-                              const std::vector<std::string> names = SplitKeys(value);
-                              auto unknown = std::find_if(
-                                  names.begin(), names.end(),
-                                  [](const std::string& n) { return !IsKitKeyName(n); });
-                              if (value.empty()) return "no key given";
-                              if (unknown != names.end()) return "no key called '" + *unknown + "'";
-                              settings.keys.emplace_back(row.key, names);
-                              return std::nullopt;
-                          },
-                          [&](bool Settings::*field) -> std::optional<std::string> {
-                              const auto parsed = ParseBool(value);
-                              if (!parsed) return "not true or false";
-                              settings.*field = *parsed;
-                              return std::nullopt;
-                          },
-                          [&](int Settings::*field) -> std::optional<std::string> {
-                              const auto parsed = ParseInt(value, row.low, row.high);
-                              if (!parsed) return range;
-                              settings.*field = *parsed;
-                              return std::nullopt;
-                          },
-                          [&](std::optional<int> Settings::*field) -> std::optional<std::string> {
-                              const auto parsed = ParseInt(value, row.low, row.high);
-                              if (!parsed) return range;
-                              settings.*field = *parsed;
-                              return std::nullopt;
-                          },
-                          [&](KitScaleMode Settings::*field) -> std::optional<std::string> {
-                              for (const auto& mode : kScaleModes) {
-                                  if (Lower(value) != mode.name) continue;
-                                  settings.*field = mode.mode;
-                                  return std::nullopt;
-                              }
-                              return "not integer or fit";
-                          },
-                          [&](FrameDelayField field) -> std::optional<std::string> {
-                              const auto parsed = ParseFrameDelay(value);
-                              if (!parsed) return std::string(kFrameDelayExpected);
-                              settings.*field.ms = *parsed;
-                              return std::nullopt;
-                          },
-                      },
-                      row.field);
+    return std::visit(
+        Each{
+            [&](std::monostate) -> std::optional<std::string> {
+                const std::vector<std::string> names = SplitKeys(value);
+                auto unknown = std::find_if(names.begin(), names.end(),
+                                            [](const std::string& n) { return !IsKitKeyName(n); });
+                if (value.empty()) return "no key given";
+                if (unknown != names.end()) return "no key called '" + *unknown + "'";
+                settings.keys.emplace_back(row.key, names);
+                return std::nullopt;
+            },
+            [&](bool Settings::*field) -> std::optional<std::string> {
+                const auto parsed = ParseBool(value);
+                if (!parsed) return "not true or false";
+                settings.*field = *parsed;
+                return std::nullopt;
+            },
+            [&](int Settings::*field) -> std::optional<std::string> {
+                const auto parsed = ParseInt(value, row.low, row.high);
+                if (!parsed) return range;
+                settings.*field = *parsed;
+                return std::nullopt;
+            },
+            [&](std::optional<int> Settings::*field) -> std::optional<std::string> {
+                const auto parsed = ParseInt(value, row.low, row.high);
+                if (!parsed) return range;
+                settings.*field = *parsed;
+                return std::nullopt;
+            },
+            [&](KitScaleMode Settings::*field) -> std::optional<std::string> {
+                for (const auto& mode : kScaleModes) {
+                    if (Lower(value) != mode.name) continue;
+                    settings.*field = mode.mode;
+                    return std::nullopt;
+                }
+                return "not integer or fit";
+            },
+            [&](FrameDelayField field) -> std::optional<std::string> {
+                const auto parsed = ParseFrameDelay(value);
+                if (!parsed) return std::string(kFrameDelayExpected);
+                settings.*field.ms = *parsed;
+                return std::nullopt;
+            },
+            [&](ButtonsField) -> std::optional<std::string> {
+                const std::vector<std::string> names = SplitKeys(value);
+                auto unknown = std::find_if(names.begin(), names.end(), [](const std::string& n) {
+                    return !IsKitButtonName(n);
+                });
+                if (value.empty()) return "no button given";
+                if (unknown != names.end()) return "no controller button called '" + *unknown + "'";
+                settings.buttons.emplace_back(row.key, names);
+                return std::nullopt;
+            },
+        },
+        row.field);
 }
 
 std::string WriteSetting(const SettingRow& row, const Settings& settings) {
@@ -181,6 +203,12 @@ std::string WriteSetting(const SettingRow& row, const Settings& settings) {
                 return row.defaultText;
             },
             [&](FrameDelayField field) { return FrameDelayName(settings.*field.ms); },
+            [&](ButtonsField) {
+                auto bound =
+                    std::find_if(settings.buttons.begin(), settings.buttons.end(),
+                                 [&](const auto& buttons) { return buttons.first == row.key; });
+                return bound == settings.buttons.end() ? row.defaultText : JoinKeys(bound->second);
+            },
         },
         row.field);
 }

@@ -15,11 +15,14 @@ struct FrameDelayField {
     int Settings::*ms;
 };
 
+// An action's controller buttons, kept in Settings::buttons.
+struct ButtonsField {};
+
 // Where a row's value lives in Settings; std::monostate: a key binding, kept
 // in Settings::keys.
 using SettingField =
     std::variant<std::monostate, bool Settings::*, int Settings::*, std::optional<int> Settings::*,
-                 KitScaleMode Settings::*, FrameDelayField>;
+                 KitScaleMode Settings::*, FrameDelayField, ButtonsField>;
 
 struct SettingRow {
     std::string section;  // lower case, as the names are matched

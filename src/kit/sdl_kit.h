@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/menu/menu_values.h"
 #include "kit/sdl/timing/late_input_wait.h"
 
 // How the 640x480 canvas fills the window: whole multiples with sharp pixels
@@ -26,10 +27,12 @@ struct KitWindowSettings {
     KitScaleMode scaleMode = KitScaleMode::kInteger;
 };
 
-// An action the player can bind keys to, with its default keys (SDL key names).
+// An action the player can bind keys to, with its default keys (SDL key names)
+// and controller buttons (SDL button names).
 struct KitKeyAction {
     std::string name;
     std::vector<std::string> defaultKeys;
+    std::vector<std::string> defaultButtons;
 };
 
 // What a kit is started with, by concern: what both modes read, then the window's, the player's,
@@ -78,12 +81,17 @@ struct SdlKitOptions {
     struct Player {
         // Action name -> SDL key names; actions not named keep their default keys.
         std::vector<std::pair<std::string, std::vector<std::string>>> keyBindings;
+        // Action name -> SDL controller button names, the same way.
+        std::vector<std::pair<std::string, std::vector<std::string>>> buttonBindings;
         // A community controller mapping file added to SDL's own; ignored when absent
         // (a window's controllers only).
         std::string controllerMappingsFile;
         // 0..100, through the mixer's volumes.
         int musicVolume = 100;
         int effectsVolume = 100;
+        // Called after each change made in the pause menu (a window's only),
+        // with the menu's values before and after; the kit has applied it.
+        std::function<void(const MenuValues& before, const MenuValues& after)> changed;
     } player;
 
     // No window: an offscreen software target, a virtual clock, no sound device.
@@ -131,6 +139,8 @@ std::unique_ptr<SdlKit> CreateSdlKit(const SdlKitOptions& options);
 std::vector<KitKeyAction> KitKeyActions();
 // Whether SDL knows a key by this name (any case).
 bool IsKitKeyName(const std::string& name);
+// Whether SDL knows a controller button by this name ("a", "start", "dpup"...).
+bool IsKitButtonName(const std::string& name);
 
 // Where a game path ("media\\name.png") lives on disk: the first existing file
 // among the media folders; "" when none has it.

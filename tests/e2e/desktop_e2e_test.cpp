@@ -264,12 +264,13 @@ TEST_F(Desktop, PauseHoldsTheGameUnderADimmedFrameAndItGoesOnFromTheSameState) {
     const auto during = game->Dump();
     EXPECT_EQ(during.size(), before.size()) << "iterations ran while paused";
 
-    // The frame dimmed, with the caption across its middle.
+    // The frame dimmed, with the pause menu's title ("PAUSED") across its top.
+    constexpr int kCaptionY = 58;
     const WindowGeometry g = game->Geometry();
     const Picture screen = ScreenOnce(*session_, [&](const Picture& p) {
         int white = 0;  // the caption's row
         for (int x = 0; x < 640; ++x) {
-            const Rgb q = p.At(g.x + x, g.y + 240);
+            const Rgb q = p.At(g.x + x, g.y + kCaptionY);
             white += q.r > 220 && q.g > 220 && q.b > 220;
         }
         return white > 10;
@@ -282,11 +283,11 @@ TEST_F(Desktop, PauseHoldsTheGameUnderADimmedFrameAndItGoesOnFromTheSameState) {
         for (int x = 0; x < 640; ++x) {
             const Rgb p = screen.At(g.x + x, g.y + y);
             const Rgb t = title.At(x, y);
-            if (std::abs(y - 240) > 60) {  // away from the caption
+            if (x < 80 || x >= 560) {  // beside the menu's panel
                 shown += p.r + p.g + p.b;
                 drawn += t.r + t.g + t.b;
             }
-            if (y == 240) captionRow += p.r > 220 && p.g > 220 && p.b > 220;
+            if (y == kCaptionY) captionRow += p.r > 220 && p.g > 220 && p.b > 220;
         }
     }
     EXPECT_LT(shown, drawn / 2);

@@ -1,8 +1,7 @@
 // Rebinding keys: the kit reads the bound keys instead of the defaults.
-#include "kit/sdl/input/key_bindings.h"
-
 #include <gtest/gtest.h>
 
+#include "kit/sdl/input/key_bindings.h"
 #include "kit_test_support.h"
 
 namespace {
@@ -72,6 +71,44 @@ TEST(KeyBindings, EveryDefaultKeyHasANameSdlReadsBack) {
     }
     EXPECT_FALSE(IsKitKeyName(""));
     EXPECT_FALSE(IsKitKeyName("Nonsense"));
+}
+
+// The controller's buttons as the game has always read them, and rebound by name.
+TEST(KeyBindings, ControllerButtonsHaveTheirDefaultsAndRebindByName) {
+    KeyBindings bindings;
+    struct Case {
+        KeyAction action;
+        SDL_GameControllerButton button;
+    };
+    const Case defaults[] = {
+        {KeyAction::kUp, SDL_CONTROLLER_BUTTON_DPAD_UP},
+        {KeyAction::kDown, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+        {KeyAction::kLeft, SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+        {KeyAction::kRight, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+        {KeyAction::kFire, SDL_CONTROLLER_BUTTON_A},
+        {KeyAction::kSpecial, SDL_CONTROLLER_BUTTON_B},
+        {KeyAction::kStart, SDL_CONTROLLER_BUTTON_X},
+        {KeyAction::kPause, SDL_CONTROLLER_BUTTON_START},
+    };
+    for (const Case& c : defaults) {
+        EXPECT_EQ(bindings.Buttons(c.action), std::vector<SDL_GameControllerButton>{c.button})
+            << static_cast<int>(c.action);
+    }
+    EXPECT_TRUE(bindings.Buttons(KeyAction::kFullscreen).empty());
+    std::string error;
+    ASSERT_TRUE(bindings.BindButtons("fire", {"y", "rightshoulder"}, error)) << error;
+    EXPECT_TRUE(bindings.MatchesButton(KeyAction::kFire, SDL_CONTROLLER_BUTTON_Y));
+    EXPECT_TRUE(bindings.MatchesButton(KeyAction::kFire, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER));
+    EXPECT_FALSE(bindings.MatchesButton(KeyAction::kFire, SDL_CONTROLLER_BUTTON_A));
+    EXPECT_FALSE(bindings.BindButtons("fire", {"trigger"}, error));
+    EXPECT_EQ(error, "no controller button called 'trigger'");
+    EXPECT_FALSE(bindings.BindButtons("jump", {"a"}, error));
+    EXPECT_TRUE(bindings.MatchesButton(KeyAction::kFire, SDL_CONTROLLER_BUTTON_Y));  // unchanged
+    for (const KitKeyAction& action : KitKeyActions()) {
+        for (const std::string& button : action.defaultButtons)
+            EXPECT_TRUE(IsKitButtonName(button)) << action.name << ": " << button;
+    }
+    EXPECT_FALSE(IsKitButtonName("Space"));
 }
 
 }  // namespace

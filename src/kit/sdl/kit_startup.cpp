@@ -294,5 +294,7 @@ KeyBindings KitStartup::Bindings() const {
     std::string ignored;  // the entry has checked and reported every name
     for (const auto& [action, keys] : options_.player.keyBindings)
         bindings.Bind(action, keys, ignored);
+    for (const auto& [action, buttons] : options_.player.buttonBindings)
+        bindings.BindButtons(action, buttons, ignored);
     return bindings;
 }

@@ -15,6 +15,7 @@
 #include "kit/sdl/input/fault_pause.h"
 #include "kit/sdl/kit_parts.h"
 #include "kit/sdl/kit_startup.h"
+#include "kit/sdl/menu_host.h"
 #include "kit/sdl/pictures/media_path.h"
 #include "kit/sdl/random.h"
 #include "kit/sdl/video/draw_gate.h"
@@ -38,8 +39,9 @@ class SdlKitImpl : public SdlKit {
           gate_(options.headless.on ? options.headless.frameWanted : nullptr),
           faults_(options.headless.on ? nullptr : options.stagePlaying),
           startup_(options_, parts_),
+          menu_(options_, parts_),
           pump_(options_, {parts_.window, parts_.windowLoss, parts_.input, parts_.audio,
-                           parts_.modes, parts_.presenter, parts_.pacer, faults_}),
+                           parts_.modes, parts_.presenter, parts_.pacer, faults_, &menu_}),
           flip_(parts_, startup_, options.window.tabFastForward && !options.headless.on) {}
 
     int ChangeWindowMode(int) override { return 0; }
@@ -250,6 +252,7 @@ class SdlKitImpl : public SdlKit {
     std::string lastLoadFailure_;
     FaultPause faults_;
     KitStartup startup_;  // stops the parts before they go
+    MenuHost menu_;
     EventPump pump_;
     FlipPath flip_;
 };

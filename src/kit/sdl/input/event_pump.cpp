@@ -1,5 +1,7 @@
 #include "kit/sdl/input/event_pump.h"
 
+#include "kit/sdl/menu_host.h"
+
 namespace {
 
 // Waiting while paused: wake now and then to poll the quit request.
@@ -45,10 +47,18 @@ void EventPump::Handle(const SDL_Event& event) {
     if (parts_.faults.OnEvent(event)) return;
     if (!parts_.modes) return;
     if (parts_.modes->OnEvent(event)) redraw_ = true;
+    if (parts_.menu && parts_.menu->OnEvent(event)) return;
     HandleWindowKey(event);
 }
 
 void EventPump::HandleWindowKey(const SDL_Event& event) {
+    // The controller's pause buttons (Start) open and close the menu as the pause keys do.
+    if (event.type == SDL_CONTROLLERBUTTONDOWN &&
+        parts_.input.Bindings().MatchesButton(
+            KeyAction::kPause, static_cast<SDL_GameControllerButton>(event.cbutton.button))) {
+        parts_.window.TogglePause();
+        return;
+    }
     if (event.type != SDL_KEYDOWN || event.key.repeat != 0) return;
     const SDL_Scancode code = event.key.keysym.scancode;
     const bool altEnter = (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) &&
@@ -68,17 +78,41 @@ void EventPump::WhilePaused() {
     WindowState& window = parts_.window;
     parts_.audio.Pause(true);
     redraw_ = true;
+    // The player's pause, or a lost focus, shows the menu. A focus lost in a stage the player
+    // holds keeps it open once the focus is back; elsewhere (the title, a window manager's
+    // focus changes at start-up or around a mode change) the game goes on with the focus.
+    MenuHost* menu = window.Paused() ? parts_.menu : nullptr;
+    if (menu && options_.stagePlaying && options_.stagePlaying()) window.HoldPause(true);
+    if (menu) menu->Open();
     while (!window.Closed() && (window.Paused() || parts_.faults.Held())) {
         if (parts_.presenter && parts_.presenter->SetPauseNote(parts_.faults.Note()))
             redraw_ = true;
+        if (menu && menu->TakeRedraw()) redraw_ = true;
         if (redraw_ && parts_.presenter) parts_.presenter->Present(true);
         redraw_ = false;
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, kPausedWaitMs) != 0) Handle(event);
+        const int waitMs = menu ? menu->WaitMs(kPausedWaitMs) : kPausedWaitMs;
+        if (SDL_WaitEventTimeout(&event, waitMs) != 0) Handle(event);
         Pump();
-        if (parts_.input.EscapeHeld()) window.RequestClose();
+        if (menu) FollowMenu(*menu);
+        if (parts_.input.EscapeHeld() && !(menu && menu->HoldsEscape())) window.RequestClose();
     }
+    if (menu) menu->Close();
     // The pause's own wait is not a gap in the schedule.
     if (parts_.pacer) parts_.pacer->RestartSchedule();
     parts_.audio.Pause(false);
+}
+
+void EventPump::FollowMenu(MenuHost& menu) {
+    menu.Tick();
+    switch (menu.TakeRequest()) {
+        case MenuHost::Request::kResume:
+            parts_.window.HoldPause(false);
+            break;
+        case MenuHost::Request::kQuit:
+            parts_.window.RequestClose();
+            break;
+        case MenuHost::Request::kNone:
+            break;
+    }
 }

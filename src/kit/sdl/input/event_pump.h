@@ -22,6 +22,8 @@
 #include "kit/sdl/window/window_state.h"
 #include "kit/sdl_kit.h"
 
+class MenuHost;
+
 class EventPump {
   public:
     // What the pump reads and steers, all owned by the kit. The window's
@@ -37,6 +39,8 @@ class EventPump {
         const std::unique_ptr<WindowFlipPacer>& pacer;
         // The kit's own pause for a lost controller or a slept machine.
         FaultPause& faults;
+        // The pause menu, shown while the window is paused; none: the caption alone.
+        MenuHost* menu = nullptr;
     };
 
     // `options` and the parts must outlive the pump.
@@ -52,6 +56,8 @@ class EventPump {
     // The player's window keys: fullscreen (Alt+Enter or bound) and pause.
     void HandleWindowKey(const SDL_Event& event);
     void WhilePaused();
+    // While the menu shows: its repeats, and what it asked for (resume, quit).
+    void FollowMenu(MenuHost& menu);
 
     const SdlKitOptions& options_;
     Parts parts_;

@@ -2,22 +2,6 @@
 
 #include "kit/kit.h"
 
-namespace {
-
-struct ButtonBit {
-    SDL_GameControllerButton button;
-    int bit;
-};
-
-constexpr ButtonBit kButtonBits[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kPadDown},   {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kPadLeft},
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kPadRight}, {SDL_CONTROLLER_BUTTON_DPAD_UP, kPadUp},
-    {SDL_CONTROLLER_BUTTON_A, kPadButton1},        {SDL_CONTROLLER_BUTTON_B, kPadButton2},
-    {SDL_CONTROLLER_BUTTON_X, kPadButton3},
-};
-
-}  // namespace
-
 int StickBits(int x, int y) {
     const double limit = kStickThreshold * SDL_JOYSTICK_AXIS_MAX;
     int bits = 0;
@@ -100,10 +84,11 @@ int InputState::ControllerBits() const {
     if (controller_ == nullptr) return 0;
     int bits = StickBits(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX),
                          SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY));
-    for (const ButtonBit& button : kButtonBits) {
-        if (SDL_GameControllerGetButton(controller_, button.button) != 0 ||
-            latch_.Button(button.button)) {
-            bits |= button.bit;
+    for (const KeyActionInfo& info : KeyActionTable()) {
+        if (info.padBit == 0) continue;
+        for (SDL_GameControllerButton button : bindings_.Buttons(info.action)) {
+            if (SDL_GameControllerGetButton(controller_, button) != 0 || latch_.Button(button))
+                bits |= info.padBit;
         }
     }
     return bits;

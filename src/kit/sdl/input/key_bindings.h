@@ -17,6 +17,8 @@ struct KeyActionInfo {
     const char* name;  // as written in the settings file
     int padBit;        // 0: not a pad bit
     std::vector<SDL_Scancode> defaults;
+    // The first controller's buttons, by SDL's button.
+    std::vector<SDL_GameControllerButton> defaultButtons;
 };
 
 const std::vector<KeyActionInfo>& KeyActionTable();
@@ -31,11 +33,20 @@ class KeyBindings {
     bool Bind(const std::string& action, const std::vector<std::string>& keyNames,
               std::string& error);
 
+    // The same for the controller's buttons (SDL's names: a, b, start, dpup...).
+    bool BindButtons(const std::string& action, const std::vector<std::string>& buttonNames,
+                     std::string& error);
+
     const std::vector<SDL_Scancode>& Keys(KeyAction action) const {
         return keys_[static_cast<int>(action)];
     }
+    const std::vector<SDL_GameControllerButton>& Buttons(KeyAction action) const {
+        return buttons_[static_cast<int>(action)];
+    }
     bool Matches(KeyAction action, SDL_Scancode code) const;
+    bool MatchesButton(KeyAction action, SDL_GameControllerButton button) const;
 
   private:
     std::array<std::vector<SDL_Scancode>, kKeyActionCount> keys_;
+    std::array<std::vector<SDL_GameControllerButton>, kKeyActionCount> buttons_;
 };

@@ -64,6 +64,7 @@ class FlipPacer {
     // shown (`shown` false: paused, or skipped by the fast-forward).
     void BeforeInput(bool shown);
     const LateInputWait& LateInput() const { return lateInput_; }
+    void SetFrameDelayMs(int frameDelayMs) { lateInput_.SetFrameDelayMs(frameDelayMs); }
 
     // Whether recent presents came at the refresh period on their own.
     bool VsyncInEffect() const { return vsync_; }

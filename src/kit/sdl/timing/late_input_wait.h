@@ -34,6 +34,8 @@ class LateInputWait {
     double WorkMs() const;
     double MarginMs() const { return marginMs_; }
     bool Adapts() const { return frameDelayMs_ == kFrameDelayAuto; }
+    // The player changed the setting (the pause menu); from the next frame on.
+    void SetFrameDelayMs(int frameDelayMs) { frameDelayMs_ = frameDelayMs; }
 
   private:
     void Late(double byMs, double periodMs, bool vsync);

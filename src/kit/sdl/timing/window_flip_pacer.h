@@ -21,6 +21,7 @@ class WindowFlipPacer {
     bool TakeGap() { return pacer_.TakeGap(); }
     bool PresentSkipped() const { return pacer_.PresentSkipped(); }
     void BeforeInput(bool shown) { pacer_.BeforeInput(shown); }
+    void SetFrameDelayMs(int frameDelayMs) { pacer_.SetFrameDelayMs(frameDelayMs); }
     bool VsyncInEffect() const { return pacer_.VsyncInEffect(); }
     int StartUpFlipsLeft() const { return pacer_.StartUpFlipsLeft(); }
     double TimeLeftMs() const { return pacer_.TimeLeftMs(); }

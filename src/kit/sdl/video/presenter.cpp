@@ -88,7 +88,7 @@ void Presenter::Compose(bool paused) {
     const Uint8 level = paused ? kPausedBrightness : 255;
     SDL_SetTextureColorMod(canvas_, level, level, level);
     SDL_RenderCopy(renderer_, canvas_, nullptr, &place);
-    if (paused) DrawCaption(place);
+    if (paused && !(overlay_ && overlay_(place))) DrawCaption(place);
 }
 
 SDL_Texture* Presenter::MakeLabel(const char* text, int pixels) const {

@@ -6,7 +6,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "kit/sdl_kit.h"
 
@@ -30,6 +32,10 @@ class Presenter {
     // ("controller disconnected"); "" for none.
     bool SetPauseNote(const std::string& note);  // true when it changed
     KitScaleMode Mode() const { return mode_; }
+    // Drawn over the paused picture, on the output, given where the canvas lies
+    // there (the pause menu); true when it drew, false for the caption instead.
+    using PausedOverlay = std::function<bool(const SDL_Rect& canvasPlace)>;
+    void SetPausedOverlay(PausedOverlay overlay) { overlay_ = std::move(overlay); }
 
     // Shows the canvas on the output; `paused` dims it under a "PAUSED" caption.
     // The canvas stays the render target afterwards and keeps its picture.
@@ -61,5 +67,6 @@ class Presenter {
     bool captionTried_ = false;
     std::string note_;
     SDL_Texture* noteLabel_ = nullptr;
+    PausedOverlay overlay_;
     void (*glFinish_)() = nullptr;  // the GL renderer's, to finish drawing in Prepare
 };

@@ -25,6 +25,13 @@ void WindowModes::ToggleFullscreen() {
     if (changed_) changed_(before, settings_);
 }
 
+void WindowModes::SetScaleMode(KitScaleMode mode) {
+    if (settings_.scaleMode == mode) return;
+    const KitWindowSettings before = settings_;
+    settings_.scaleMode = mode;
+    if (changed_) changed_(before, settings_);
+}
+
 bool WindowModes::OnEvent(const SDL_Event& event) {
     if (event.type == SDL_MOUSEMOTION) {
         cursor_.OnMotion(SDL_GetTicks());

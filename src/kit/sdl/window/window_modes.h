@@ -20,6 +20,8 @@ class WindowModes {
     WindowModes(SDL_Window* window, const KitWindowSettings& start, Changed changed);
 
     void ToggleFullscreen();
+    // The presenter's scale mode changed (the pause menu): remembered and reported.
+    void SetScaleMode(KitScaleMode mode);
     bool Fullscreen() const { return settings_.fullscreen; }
     const KitWindowSettings& Settings() const { return settings_; }
 

@@ -12,6 +12,9 @@ class WindowState {
     void RequestClose() { closed_ = true; }
     // The player's pause key: pauses like a lost focus, until pressed again.
     void TogglePause() { userPaused_ = !userPaused_; }
+    // The pause menu: held, the game stays paused once the focus is back; let go (Resume), it
+    // goes on as soon as it has the focus.
+    void HoldPause(bool held) { userPaused_ = held; }
     // Lost focus, minimised, or paused by the player. A window never told of its focus (no window
     // manager) is never paused for focus.
     bool Paused() const { return (focusKnown_ && !focused_) || minimised_ || userPaused_; }

@@ -1,0 +1,200 @@
+// The pause menu in a real window under Xvfb, driven by xdotool: a volume
+// written to the settings file while the menu is still open, fire bound to
+// Space and shooting in stage 1, Fullscreen covering the screen, Quit ending
+// normally, and the game standing still while the menu shows.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "run_trishot.h"
+#include "screenshot.h"
+#include "x_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kTitleState = 1;
+constexpr int kPrologueState = 7;
+constexpr int kStage1State = 2;
+
+class MenuWindow : public ::testing::Test {
+  protected:
+    static constexpr int kWidth = 1920;
+    static constexpr int kHeight = 1080;
+
+    static void SetUpTestSuite() {
+        session_ = std::make_unique<XSession>();
+        const std::string dir = MakeTempDir("menu-x");
+        if (!session_->Start(kWidth, kHeight, dir, why_)) session_.reset();
+    }
+    static void TearDownTestSuite() { session_.reset(); }
+
+    void SetUp() override {
+        if (!session_) GTEST_SKIP() << "no working X display on this machine: " << why_;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        work_ = MakeTempDir(std::string("menu-") + info->name());
+        config_ = work_ + "/config";
+        fs::create_directories(config_ + "/trishot");
+    }
+
+    std::string Settings() const { return ReadFile(config_ + "/trishot/settings.ini"); }
+
+    std::unique_ptr<WindowGame> Launch(const std::vector<std::string>& args) {
+        auto game = std::make_unique<WindowGame>(*session_, args, work_, config_);
+        EXPECT_TRUE(game->WaitForWindow()) << game->Stderr();
+        return game;
+    }
+
+    // Waits until the settings file holds `line`; false after ten seconds.
+    bool WaitForSetting(const std::string& line) const {
+        for (int waited = 0; waited < 10000; waited += 50) {
+            if (Settings().find(line) != std::string::npos) return true;
+            Pause(50);
+        }
+        return false;
+    }
+
+    // P opens the menu once the game runs; the dump stops growing then.
+    std::size_t OpenMenu(WindowGame& game) {
+        game.Key("p");
+        std::size_t lines = game.Dump().size();
+        for (int waited = 0; waited < 3000; waited += 250) {
+            Pause(250);
+            const std::size_t now = game.Dump().size();
+            if (now == lines) break;
+            lines = now;
+        }
+        return lines;
+    }
+
+    static std::unique_ptr<XSession> session_;
+    static std::string why_;
+    std::string work_;
+    std::string config_;
+};
+
+std::unique_ptr<XSession> MenuWindow::session_;
+std::string MenuWindow::why_;
+
+TEST_F(MenuWindow, MusicVolumeIsWrittenWhileTheMenuIsOpenAndQuitEndsNormally) {
+    auto game = Launch({});
+    ASSERT_TRUE(game->WaitForState(kTitleState)) << game->Stderr();
+    const std::size_t frames = OpenMenu(*game);
+    game->Key("Down");
+    for (int i = 0; i < 3; ++i) game->Key("Left");
+    EXPECT_TRUE(WaitForSetting("music_volume = 70")) << Settings() << game->Stderr();
+    // Still open: the game's frame count has not moved.
+    Pause(1000);
+    EXPECT_EQ(game->Dump().size(), frames);
+    // Up twice from Music volume wraps to Quit.
+    game->Key("Up");
+    game->Key("Up");
+    game->Key("Return");
+    EXPECT_EQ(game->Wait(10000), 0) << game->Stderr();
+}
+
+TEST_F(MenuWindow, FireBoundToSpaceShootsInStageOne) {
+    auto game = Launch({"--dump-detail"});
+    ASSERT_TRUE(game->WaitForState(kTitleState)) << game->Stderr();
+    OpenMenu(*game);
+    // Controls (two up from Resume), then fire (the fifth line).
+    for (const char* key : {"Up", "Up", "Return", "Down", "Down", "Down", "Down", "Return"})
+        game->Key(key);
+    game->Key("space");
+    EXPECT_TRUE(WaitForSetting("fire = Space")) << Settings() << game->Stderr();
+    game->Key("BackSpace");  // back to the menu's first page
+    game->Key("p");          // and back to the game
+    // Space is fire now: it leaves the title as Z did.
+    for (int attempt = 0; attempt < 5 && !game->WaitForState(kPrologueState, 2000); ++attempt)
+        game->Hold("space", 300);
+    ASSERT_TRUE(game->WaitForState(kPrologueState, 1000)) << game->Stderr();
+    for (int attempt = 0; attempt < 5 && !game->WaitForState(kStage1State, 2000); ++attempt)
+        game->Hold("c", 300);
+    ASSERT_TRUE(game->WaitForState(kStage1State, 1000)) << game->Stderr();
+    Pause(1500);  // the stage's opening, before the player may fire
+    game->Hold("space", 1500);
+    bool shot = false;
+    for (const auto& line : game->Dump()) {
+        shot = shot || (line["state"] == kStage1State && line.contains("actors") &&
+                        !line["actors"]["shots"].empty());
+    }
+    EXPECT_TRUE(shot) << "no shot in stage 1 while Space was held";
+    game->Hold("Escape", 300);
+    EXPECT_EQ(game->Wait(10000), 0) << game->Stderr();
+}
+
+TEST_F(MenuWindow, FullscreenCoversTheScreen) {
+    if (!session_->HasWindowManager())
+        GTEST_SKIP() << "desktop fullscreen needs a window manager (openbox)";
+    auto game = Launch({});
+    ASSERT_TRUE(game->WaitForState(kTitleState)) << game->Stderr();
+    OpenMenu(*game);
+    for (const char* key : {"Down", "Down", "Down", "Return"}) game->Key(key);
+    EXPECT_TRUE(game->WaitForSize(kWidth, kHeight)) << game->Stderr();
+    EXPECT_TRUE(WaitForSetting("fullscreen = true")) << Settings();
+    game->Focus();
+    game->Hold("Escape", 300);
+    EXPECT_EQ(game->Wait(10000), 0) << game->Stderr();
+}
+
+TEST_F(MenuWindow, WorksWhileAReplayIsWatched) {
+    const std::string replay = work_ + "/run.tsreplay";
+    const RunResult recorded = RunTrishot({"--headless", "--frames", "600", "--record", replay});
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    auto game = Launch({"--replay", replay});
+    ASSERT_TRUE(game->WaitForState(kTitleState, 60000, true)) << game->Stderr();
+    const std::size_t frames = OpenMenu(*game);
+    game->Key("Down");
+    game->Key("Left");
+    EXPECT_TRUE(WaitForSetting("music_volume = 90")) << Settings() << game->Stderr();
+    EXPECT_EQ(game->Dump().size(), frames);
+    game->Key("p");
+    game->Hold("Escape", 300);
+    EXPECT_EQ(game->Wait(10000), 0) << game->Stderr();
+}
+
+// The picture a player sees: the menu over stage 1 in a window at 2x, kept
+// under the build tree (test-artefacts/menu-stage1-2x.png).
+TEST_F(MenuWindow, OverStageOneAtTwiceTheSizeTheMenuIsSharpAndReadable) {
+    auto game = Launch({"--scale", "2"});
+    ASSERT_TRUE(game->WaitForState(kTitleState)) << game->Stderr();
+    for (int attempt = 0; attempt < 5 && !game->WaitForState(kPrologueState, 2000); ++attempt)
+        game->Hold("z", 300);
+    for (int attempt = 0; attempt < 5 && !game->WaitForState(kStage1State, 2000); ++attempt)
+        game->Hold("c", 300);
+    ASSERT_TRUE(game->WaitForState(kStage1State, 1000)) << game->Stderr();
+    Pause(2000);
+    OpenMenu(*game);
+    Pause(500);
+    const WindowGeometry g = game->Geometry();
+    ASSERT_EQ(g.width, 1280);
+    const Picture screen = session_->GrabScreen();
+    ASSERT_GE(screen.width, g.x + g.width);
+    std::vector<Rgb> window;
+    int gold = 0;
+    for (int y = g.y; y < g.y + g.height; ++y) {
+        for (int x = g.x; x < g.x + g.width; ++x) {
+            const Rgb p = screen.At(x, y);
+            window.push_back(p);
+            gold += p.r > 200 && p.g > 140 && p.g < 240 && p.b < 110;
+        }
+    }
+    EXPECT_GT(gold, 200) << "no highlighted line";
+    const std::string dir = BuildDir() + "/test-artefacts";
+    fs::create_directories(dir);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(window.data(), g.width, g.height, 24,
+                                                              g.width * 3, SDL_PIXELFORMAT_RGB24);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(IMG_SavePNG(surface, (dir + "/menu-stage1-2x.png").c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(surface);
+    game->Hold("Escape", 300);
+    EXPECT_EQ(game->Wait(10000), 0) << game->Stderr();
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// The pause menu's host: events in, each change applied to the kit's parts at
+// once and handed out through player.changed; Escape kept from quitting while
+// a key is awaited; Resume and Quit asked of the pump.
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/sdl/menu_host.h"
+
+namespace {
+
+SDL_Event Key(Uint32 type, SDL_Scancode code) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.scancode = code;
+    return event;
+}
+
+class MenuHostTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(TTF_Init(), 0);
+        parts_.video = std::make_unique<VideoTarget>();
+        std::string error;
+        ASSERT_TRUE(parts_.video->OpenOffscreen(error, 2)) << error;
+        parts_.presenter =
+            std::make_unique<Presenter>(parts_.video->Renderer(), KitScaleMode::kInteger);
+        ASSERT_TRUE(parts_.presenter->Open(error)) << error;
+        options_.player.musicVolume = 100;
+        options_.window.frameDelayMs = kFrameDelayAuto;
+        options_.player.changed = [this](const MenuValues& before, const MenuValues& after) {
+            changes_.push_back({before, after});
+        };
+    }
+    void TearDown() override {
+        host_.Close();
+        parts_.presenter.reset();
+        parts_.video.reset();
+        TTF_Quit();
+    }
+    void Tap(SDL_Scancode code) {
+        host_.OnEvent(Key(SDL_KEYDOWN, code));
+        host_.OnEvent(Key(SDL_KEYUP, code));
+    }
+
+    SdlKitOptions options_;
+    KitParts parts_;
+    MenuHost host_{options_, parts_};
+    std::vector<std::pair<MenuValues, MenuValues>> changes_;
+};
+
+TEST_F(MenuHostTest, NothingIsTakenWhileTheMenuIsClosed) {
+    EXPECT_FALSE(host_.OnEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_DOWN)));
+    host_.Open();
+    EXPECT_TRUE(host_.IsOpen());
+    EXPECT_TRUE(host_.OnEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_DOWN)));
+    // The pause keys are the pump's: they close the menu there.
+    EXPECT_FALSE(host_.OnEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_P)));
+    host_.Close();
+    EXPECT_FALSE(host_.OnEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_DOWN)));
+}
+
+TEST_F(MenuHostTest, EachChangeReachesThePartsAndTheEntryAtOnce) {
+    host_.Open();
+    Tap(SDL_SCANCODE_DOWN);
+    for (int i = 0; i < 3; ++i) Tap(SDL_SCANCODE_LEFT);
+    ASSERT_EQ(changes_.size(), 3u);
+    EXPECT_EQ(changes_.back().first.musicVolume, 80);
+    EXPECT_EQ(changes_.back().second.musicVolume, 70);
+
+    for (int i = 0; i < 3; ++i) Tap(SDL_SCANCODE_DOWN);  // Scale
+    Tap(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(parts_.presenter->Mode(), KitScaleMode::kFit);
+    EXPECT_TRUE(changes_.back().second.fitScale);
+
+    // Controls, fire, then Space: fire's key in the next iteration.
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_RETURN);
+    for (int i = 0; i < 4; ++i) Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(host_.Menu().WaitingForKey());
+    Tap(SDL_SCANCODE_SPACE);
+    const KeyBindings& bindings = parts_.input.Bindings();
+    EXPECT_TRUE(bindings.Matches(KeyAction::kFire, SDL_SCANCODE_SPACE));
+    EXPECT_FALSE(bindings.Matches(KeyAction::kFire, SDL_SCANCODE_Z));
+    EXPECT_TRUE(bindings.Matches(KeyAction::kUp, SDL_SCANCODE_UP));
+    // Opened again, the menu shows what the kit has now.
+    host_.Close();
+    host_.Open();
+    EXPECT_EQ(host_.Menu().Values().musicVolume, 70);
+    EXPECT_TRUE(host_.Menu().Values().fitScale);
+}
+
+TEST_F(MenuHostTest, AControllerButtonBindsInTheButtonsColumn) {
+    host_.Open();
+    for (SDL_Scancode code : {SDL_SCANCODE_UP, SDL_SCANCODE_UP, SDL_SCANCODE_RETURN}) Tap(code);
+    for (int i = 0; i < 4; ++i) Tap(SDL_SCANCODE_DOWN);  // fire
+    Tap(SDL_SCANCODE_RIGHT);
+    Tap(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(host_.Menu().WaitingForButton());
+    SDL_Event button{};
+    button.type = SDL_CONTROLLERBUTTONDOWN;
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
+    EXPECT_TRUE(host_.OnEvent(button));
+    const KeyBindings& bindings = parts_.input.Bindings();
+    EXPECT_TRUE(bindings.MatchesButton(KeyAction::kFire, SDL_CONTROLLER_BUTTON_Y));
+    EXPECT_FALSE(bindings.MatchesButton(KeyAction::kFire, SDL_CONTROLLER_BUTTON_A));
+    EXPECT_TRUE(bindings.Matches(KeyAction::kFire, SDL_SCANCODE_Z));
+    ASSERT_FALSE(changes_.empty());
+    EXPECT_EQ(changes_.back().second.buttons[4],
+              (std::pair<std::string, std::vector<std::string>>{"fire", {"y"}}));
+}
+
+TEST_F(MenuHostTest, EscapeCancelsAWaitAndDoesNotQuitUntilLetGo) {
+    host_.Open();
+    for (SDL_Scancode code : {SDL_SCANCODE_UP, SDL_SCANCODE_UP, SDL_SCANCODE_RETURN}) Tap(code);
+    Tap(SDL_SCANCODE_RETURN);  // waiting for up's key
+    EXPECT_TRUE(host_.HoldsEscape());
+    host_.OnEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
+    EXPECT_FALSE(host_.Menu().WaitingForKey());
+    EXPECT_TRUE(host_.HoldsEscape());  // the same press must not end the program
+    host_.OnEvent(Key(SDL_KEYUP, SDL_SCANCODE_ESCAPE));
+    EXPECT_FALSE(host_.HoldsEscape());
+    EXPECT_TRUE(changes_.empty());
+    EXPECT_TRUE(parts_.input.Bindings().Matches(KeyAction::kUp, SDL_SCANCODE_UP));
+}
+
+TEST_F(MenuHostTest, ResumeAndQuitAreAskedOfThePump) {
+    host_.Open();
+    EXPECT_EQ(host_.TakeRequest(), MenuHost::Request::kNone);
+    Tap(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(host_.TakeRequest(), MenuHost::Request::kResume);
+    EXPECT_EQ(host_.TakeRequest(), MenuHost::Request::kNone);
+    Tap(SDL_SCANCODE_UP);
+    Tap(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(host_.TakeRequest(), MenuHost::Request::kQuit);
+}
+
+}  // namespace
