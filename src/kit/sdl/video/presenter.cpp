@@ -89,6 +89,7 @@ void Presenter::Compose(bool paused) {
     SDL_SetTextureColorMod(canvas_, level, level, level);
     SDL_RenderCopy(renderer_, canvas_, nullptr, &place);
     if (paused) DrawCaption(place);
+    if (overOutput) overOutput(outW, outH);
 }
 
 SDL_Texture* Presenter::MakeLabel(const char* text, int pixels) const {

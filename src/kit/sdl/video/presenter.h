@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <functional>
 #include <string>
 
 #include "kit/sdl_kit.h"
@@ -30,6 +31,8 @@ class Presenter {
     // ("controller disconnected"); "" for none.
     bool SetPauseNote(const std::string& note);  // true when it changed
     KitScaleMode Mode() const { return mode_; }
+    // Drawn over the output (outW x outH pixels) after the canvas is placed: the theatre's bar.
+    std::function<void(int outW, int outH)> overOutput;
 
     // Shows the canvas on the output; `paused` dims it under a "PAUSED" caption.
     // The canvas stays the render target afterwards and keeps its picture.
