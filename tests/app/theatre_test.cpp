@@ -27,13 +27,15 @@ namespace {
 constexpr long kRecordedFlips = 3500;  // past the first boss's arrival
 constexpr int kMsPerFlip = 16;
 
-// The same random numbers for the recording and every playback.
+// The same random numbers for the recording and every playback (the real kit
+// draws them from the replay's seed).
 std::deque<int> RandomNumbers() {
     std::deque<int> numbers;
     std::uint32_t state = 12345;
     for (int i = 0; i < 400000; ++i) {
         state = state * 1664525u + 1013904223u;
-        numbers.push_back(static_cast<int>(state >> 16));
+        // Small numbers: the game asks for 0 to max and acts on 0 (an enemy appears).
+        numbers.push_back(static_cast<int>((state >> 16) % 24));
     }
     return numbers;
 }
@@ -62,6 +64,8 @@ struct Recording {
     Journal journal;
     std::map<std::uint32_t, std::string> lines;
     std::map<std::uint32_t, int> states;
+    std::size_t images = 0;  // handles the run made (pictures and their cuts)
+    std::size_t sounds = 0;
 };
 
 const Recording& Recorded() {
@@ -91,6 +95,8 @@ const Recording& Recorded() {
         recorder.Finish(FrameCount, RunSummary{0, game.lives, game.CurrentState()}, 0);
         InstallKit(nullptr);
         r.journal = recorder.Recorded();
+        r.images = real.images.size();
+        r.sounds = real.soundPaths.size();
         return r;
     }();
     return recording;
@@ -203,9 +209,19 @@ const std::string& StraightLine(std::uint64_t iteration) {
     return Recorded().lines.at(static_cast<std::uint32_t>(iteration + 1));
 }
 
+// An iteration in the first boss's fight (stage 1 past 2700 of its frames), or 0.
+std::uint64_t BossFight() {
+    for (const auto& [frame, line] : Recorded().lines) {
+        if (Recorded().states.at(frame) == kStateStage1 &&
+            line.find("\"sceneFrames\":2760,") != std::string::npos)
+            return frame;
+    }
+    return 0;
+}
+
 // The first iteration of each scene after the title, and one in the boss fight.
 std::vector<std::uint64_t> Targets() {
-    std::vector<std::uint64_t> targets{0, 1, Last() - 1, Last()};
+    std::vector<std::uint64_t> targets{0, 1, Last() - 1, Last(), BossFight()};
     int before = 0;
     for (const auto& [frame, state] : Recorded().states) {
         if (state != before && frame > 1) {
@@ -222,7 +238,7 @@ TEST(TheatreRecording, ReachesTheFirstBoss) {
     std::set<int> states;
     for (const auto& [frame, state] : r.states) states.insert(state);
     EXPECT_TRUE(states.count(kStateStage1));
-    EXPECT_NE(r.lines.rbegin()->second.find("\"firstBoss\":{"), std::string::npos);
+    EXPECT_GT(BossFight(), 0u);
 }
 
 TEST(Theatre, WatchedStraightThroughShowsEveryFrameAndKeepsTheReplaysChecks) {
@@ -250,12 +266,7 @@ TEST(Theatre, OpensPausedAtEachTargetWithTheStraightPlaybacksState) {
 }
 
 TEST(Theatre, PausesStepsAndSeeksToTheFramesOfAStraightPlayback) {
-    const std::uint64_t boss = [] {
-        for (const auto& [frame, line] : Recorded().lines) {
-            if (line.find("\"firstBoss\":{") != std::string::npos) return std::uint64_t{frame} + 60;
-        }
-        return Last() - 100;
-    }();
+    const std::uint64_t boss = BossFight();
     const std::uint64_t thirtySeconds = 30000 / kMsPerFlip;
     struct Case {
         const char* what;
@@ -374,14 +385,13 @@ TEST(Theatre, ASeekPutsTheMusicWhereTheRunHadItAndLoadsNothingAgain) {
                  {0, {ViewerKey::kEnd}, true},
                  {0, {ViewerKey::kHome}, true}},
                 1500);
-    std::size_t imagesBefore = 0;
     watch.Run();
-    imagesBefore = watch.real.images.size();
-    // The first run loaded everything; the survey and three seeks later, not one handle more.
-    EXPECT_EQ(watch.real.Calls("LoadImageFile") + watch.real.Calls("LoadImageStrip") > 0, true);
+    // The survey and three seeks later, the kit has made the handles of one run, no more.
+    EXPECT_EQ(watch.runs, 4);
+    EXPECT_EQ(watch.real.images.size(), Recorded().images);
+    EXPECT_EQ(watch.real.soundPaths.size(), Recorded().sounds);
     EXPECT_EQ(watch.real.Calls("InitializeKit"), 1);
     EXPECT_EQ(watch.real.Calls("FinalizeKit"), 1);
-    EXPECT_EQ(watch.real.images.size(), imagesBefore);
     ASSERT_FALSE(watch.viewer.loops.empty());
     // At 1500 the stage music plays, started on the stage's first iteration.
     const std::uint64_t stageStart = [] {
