@@ -57,7 +57,8 @@ SdlKitOptions HeadlessOptions() {
     return options;
 }
 
-// The play-through as `trishot --headless --seed 1 --input <script> --frames 7900 --record` makes it.
+// The play-through as `trishot --headless --seed 1 --input <script> --frames 7900 --record` makes
+// it.
 Journal RecordPlayThrough() {
     const InputScript script =
         InputScript::Load(TRISHOT_SOURCE_DIR "/tests/e2e/play_through_seed1.txt");
@@ -142,8 +143,10 @@ int main(int argc, char** argv) {
         if (randomDone == kWarmUp + randomSeeks) {
             endKb = ResidentKb();
             endCounts = counts();
-            return {ViewerKey::kEnd, ViewerKey::kSpace};  // plays on to the end
+            return {ViewerKey::kEnd};
         }
+        // Paused at the last iteration: play on, which ends the replay.
+        if (randomDone > kWarmUp + randomSeeks) return {ViewerKey::kSpace};
         return {kRandomKeys[random() % 6]};
     };
 
