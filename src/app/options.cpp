@@ -90,6 +90,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             });
     app.add_option("--settings", o.settingsPath,
                    "another settings file (default $XDG_CONFIG_HOME/trishot/settings.ini)");
+    std::uint64_t startAt = 0;
+    auto* startAtOption =
+        app.add_option("--start-at", startAt,
+                       "watching a replay in a window: open it paused at this iteration")
+            ->type_name("ITERATION")
+            ->check(CLI::NonNegativeNumber);
     auto* recordOption = app.add_option("--record", o.recordPath,
                                         "record this run as a replay (window runs also record "
                                         "into $XDG_DATA_HOME/trishot/replays/)")
@@ -101,6 +107,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         ->excludes(recordOption)
         ->excludes(seedOption)
         ->excludes(inputOption);
+    startAtOption->needs("--replay");
 
     app.footer(
         "Exit status: 0 a normal end (window closed, Escape, --frames reached, a replay played to\n"
@@ -120,6 +127,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         if (*frameDelayOption) o.frameDelayMs = ParseFrameDelay(frameDelay);
         if (*framesOption) o.frames = frames;
         if (*seedOption) o.seed = seed;
+        if (*startAtOption) {
+            if (o.headless)
+                throw CLI::ValidationError("--start-at", "needs a window, not --headless");
+            o.startAt = startAt;
+        }
         for (const std::string& text : shots) o.screenshots.push_back(ParseScreenshot(text));
     } catch (const CLI::ParseError& error) {
         std::ostringstream out, err;

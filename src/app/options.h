@@ -37,6 +37,8 @@ struct Options {
     // Replays: record this run into a file; play one back.
     std::string recordPath;
     std::string replayPath;
+    // --start-at: the theatre opens paused at this iteration of the replay.
+    std::optional<std::uint64_t> startAt;
 };
 
 struct ParsedCommandLine {

@@ -17,7 +17,9 @@
 #include "app/menu_settings.h"
 #include "app/output_failure.h"
 #include "app/replay_session.h"
+#include "app/screenshot_key.h"
 #include "app/settings_file.h"
+#include "app/theatre/theatre.h"
 #include "frame/frame_clock.h"
 #include "game/shoot_game.h"
 #include "game/state_dump.h"
@@ -133,6 +135,32 @@ class Run {
         };
         kit_ = CreateSdlKit(kitOptions);
         InstallKit(&replay_.Wrap(*kit_));
+        if (options_.headless) return;
+        shots_.emplace(
+            DefaultScreenshotFolder(),
+            [this](const std::string& path, std::string& error) {
+                if (kit_->SaveScreenshot(path)) return true;
+                error = kit_->LastError();
+                return false;
+            },
+            kit_->Viewer(), std::cerr);
+        if (!replay_.PlayingBack()) return;
+        // A replay watched in a window plays in the theatre, which stands
+        // between the replaying kit and the real one.
+        theatre_.emplace(*kit_, kit_->Viewer(), *replay_.Replay(), options_.startAt);
+        theatre_->screenshot = [this](std::uint64_t iteration) { shots_->Take(iteration); };
+        InstallKit(&replay_.Rewind(theatre_->Kit()));
+    }
+
+    // --start-at within the replay.
+    std::optional<ExitStatus> CheckStart() {
+        const Journal* replay = replay_.Replay();
+        if (!options_.startAt || !replay || *options_.startAt < replay->header.iterations)
+            return std::nullopt;
+        std::cerr << "trishot: --start-at " << *options_.startAt
+                  << ": the replay's last iteration is "
+                  << (replay->header.iterations > 0 ? replay->header.iterations - 1 : 0) << '\n';
+        return ExitStatus::kBadInput;
     }
 
     // The game, until it ends; then the kit stops and the settings are kept.
@@ -143,6 +171,8 @@ class Run {
 
   private:
     void TakeScreenshots();
+    // F12 in a window run: the frame just shown.
+    void TakeScreenshotKey();
 
     const Options& options_;
     std::optional<InputScript> script_;
@@ -152,6 +182,9 @@ class Run {
     std::vector<bool> taken_;
     bool screenshotFailed_ = false;
     ReplaySession replay_;
+    std::optional<ScreenshotKey> shots_;
+    std::optional<Theatre> theatre_;
+    std::uint32_t dumpedUpTo_ = 0;  // a theatre's runs again write no line twice
     std::optional<SettingsFile> settings_;
     std::unique_ptr<SdlKit> kit_;
     std::unique_ptr<ShootGame> game_;
@@ -218,19 +251,34 @@ void Run::ApplyPlayerSettings(SdlKitOptions& kit) {
 }
 
 void Run::PlayGame() {
-    game_ = std::make_unique<ShootGame>();
-    game_->beforeFlip = [this] { TakeScreenshots(); };
     std::string line;
-    game_->afterFrame = [this, &line] {
-        if (dump_.Enabled() && FrameCount % options_.dumpEvery == 0) {
-            line.clear();
-            AppendStateLine(line, *game_, options_.dumpDetail);
-            if (!dump_.Write(line) && dumpError_.empty()) dumpError_ = SystemErrorText();
-        }
-        replay_.AfterFrame(*game_);
-    };
-
-    game_->Run();
+    for (;;) {
+        game_ = std::make_unique<ShootGame>();
+        game_->beforeFlip = [this] {
+            if (!theatre_ || theatre_->Drawing()) TakeScreenshots();
+        };
+        game_->afterFrame = [this, &line] {
+            if (dump_.Enabled() && FrameCount % options_.dumpEvery == 0 &&
+                FrameCount > dumpedUpTo_ && !(theatre_ && theatre_->Surveying())) {
+                dumpedUpTo_ = FrameCount;
+                line.clear();
+                AppendStateLine(line, *game_, options_.dumpDetail);
+                if (!dump_.Write(line) && dumpError_.empty()) dumpError_ = SystemErrorText();
+            }
+            replay_.AfterFrame(*game_);
+            if (theatre_) {
+                theatre_->AfterIteration(game_->CurrentState());
+            } else if (shots_) {
+                TakeScreenshotKey();
+            }
+        };
+        game_->Run();
+        if (!theatre_ || !theatre_->Restarting()) break;
+        // A seek back: the same run again from its beginning.
+        ResetFrameGlobals();
+        InstallKit(&replay_.Rewind(theatre_->Kit()));
+        theatre_->BeginRun();
+    }
     outcome_ = game_->Outcome();
     kitError_ = kit_->LastError();
     if (outcome_ == RunOutcome::kFinished) replayStatus_ = replay_.Finish(*game_);
@@ -238,6 +286,12 @@ void Run::PlayGame() {
     InstallKit(nullptr);
     kit_.reset();
     if (settings_ && outcome_ == RunOutcome::kFinished) settings_->Save();
+}
+
+void Run::TakeScreenshotKey() {
+    for (ViewerKey key : kit_->Viewer().TakeKeys()) {
+        if (key == ViewerKey::kScreenshot) shots_->Take(FrameCount - 1);
+    }
 }
 
 void Run::TakeScreenshots() {
@@ -299,6 +353,7 @@ ExitStatus Play(const Options& options) {
     SdlKitOptions kit = run.KitOptions();
     run.ApplyPlayerSettings(kit);
     run.StartKit(kit);
+    if (auto refused = run.CheckStart()) return *refused;
     run.PlayGame();
     return run.Status();
 }

@@ -117,6 +117,12 @@ KitBackend& ReplaySession::Wrap(KitBackend& real) {
     return *recorder_;
 }
 
+KitBackend& ReplaySession::Rewind(KitBackend& real) {
+    Journal replay = player_->Replay();
+    player_ = std::make_unique<JournalPlayer>(real, std::move(replay));
+    return *player_;
+}
+
 void ReplaySession::AfterFrame(const ShootGame& game) {
     if (!player_ && !recorder_) return;
     bestScore_ = std::max(bestScore_, Score(game));

@@ -35,6 +35,11 @@ class ReplaySession {
 
     // The kit the game should use: the real one, or a journal kit around it.
     KitBackend& Wrap(KitBackend& real);
+    // The replay being played back; null when recording or neither.
+    const Journal* Replay() const { return player_ ? &player_->Replay() : nullptr; }
+    // The theatre starts the game again: a fresh replaying kit over `real`,
+    // from the replay's beginning.
+    KitBackend& Rewind(KitBackend& real);
 
     // After every iteration (FrameCount already advanced).
     void AfterFrame(const ShootGame& game);

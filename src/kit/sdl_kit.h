@@ -13,6 +13,7 @@
 #include "kit/kit.h"
 #include "kit/menu/menu_values.h"
 #include "kit/sdl/timing/late_input_wait.h"
+#include "kit/viewer_port.h"
 
 // How the 640x480 canvas fills the window: whole multiples with sharp pixels
 // and black bars, or the largest aspect-correct size, smoothed.
@@ -131,6 +132,8 @@ class SdlKit : public KitBackend {
     // SDL's name of the renderer drawing the frames ("software", "opengl"...);
     // empty before the kit starts.
     virtual std::string RendererName() const = 0;
+    // What the window offers the person watching it (viewer_port.h); nothing headless.
+    virtual ViewerPort& Viewer() = 0;
 };
 
 std::unique_ptr<SdlKit> CreateSdlKit(const SdlKitOptions& options);

@@ -19,6 +19,7 @@
 #include "kit/sdl/pictures/media_path.h"
 #include "kit/sdl/random.h"
 #include "kit/sdl/video/draw_gate.h"
+#include "kit/sdl/viewer_port.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ class SdlKitImpl : public SdlKit {
           menu_(options_, parts_),
           pump_(options_, {parts_.window, parts_.windowLoss, parts_.input, parts_.audio,
                            parts_.modes, parts_.presenter, parts_.pacer, faults_, &menu_}),
-          flip_(parts_, startup_, options.window.tabFastForward && !options.headless.on) {}
+          flip_(parts_, startup_, options.window.tabFastForward && !options.headless.on),
+          viewer_(parts_, !options.headless.on) {}
 
     int ChangeWindowMode(int) override { return 0; }
 
@@ -230,6 +232,7 @@ class SdlKitImpl : public SdlKit {
     std::string RendererName() const override {
         return parts_.video ? parts_.video->RendererName() : "";
     }
+    ViewerPort& Viewer() override { return viewer_; }
 
   private:
     void DrawOverlay() {
@@ -255,6 +258,7 @@ class SdlKitImpl : public SdlKit {
     MenuHost menu_;
     EventPump pump_;
     FlipPath flip_;
+    SdlViewerPort viewer_;
 };
 
 }  // namespace

@@ -88,6 +88,8 @@ void Presenter::Compose(bool paused) {
     const Uint8 level = paused ? kPausedBrightness : 255;
     SDL_SetTextureColorMod(canvas_, level, level, level);
     SDL_RenderCopy(renderer_, canvas_, nullptr, &place);
+    // The theatre's bar under the pause menu, which must stay readable.
+    if (overOutput) overOutput(outW, outH);
     if (paused && !(overlay_ && overlay_(place))) DrawCaption(place);
 }
 

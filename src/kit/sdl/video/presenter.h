@@ -36,6 +36,8 @@ class Presenter {
     // there (the pause menu); true when it drew, false for the caption instead.
     using PausedOverlay = std::function<bool(const SDL_Rect& canvasPlace)>;
     void SetPausedOverlay(PausedOverlay overlay) { overlay_ = std::move(overlay); }
+    // Drawn over the output (outW x outH pixels) after the canvas is placed: the theatre's bar.
+    std::function<void(int outW, int outH)> overOutput;
 
     // Shows the canvas on the output; `paused` dims it under a "PAUSED" caption.
     // The canvas stays the render target afterwards and keeps its picture.

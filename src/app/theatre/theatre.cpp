@@ -1,0 +1,221 @@
+#include "app/theatre/theatre.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/theatre/theatre_speeds.h"
+#include "frame/frame_clock.h"
+
+namespace {
+
+// The calibration's clock readings: 29 flips, whose span gives the display's period.
+constexpr std::size_t kCalibrationReadings = 30;
+constexpr std::int64_t kShortSeekMs = 5000;
+constexpr std::int64_t kLongSeekMs = 30000;
+
+struct SceneName {
+    int scene;
+    const char* name;
+};
+constexpr SceneName kSceneNames[] = {
+    {1, "title"},   {2, "stage 1"},     {3, "game over"}, {4, "game clear"},
+    {5, "stage 2"}, {6, "stage clear"}, {7, "prologue"},  {8, "stage 3"},
+};
+
+const char* NameOf(int scene) {
+    for (const SceneName& known : kSceneNames) {
+        if (known.scene == scene) return known.name;
+    }
+    return "";
+}
+
+}  // namespace
+
+Theatre::Theatre(KitBackend& real, ViewerPort& port, const Journal& replay,
+                 std::optional<std::uint64_t> startAt)
+    : kit_(real), port_(port), speed_(kTheatreNormalSpeed) {
+    last_ = replay.header.iterations > 0 ? replay.header.iterations - 1 : 0;
+    const std::vector<std::int32_t>& clock = replay.clock;
+    if (clock.size() >= kCalibrationReadings) {
+        const double span = clock[kCalibrationReadings - 1] - clock[0];
+        if (span > 0) msPerIteration_ = span / (kCalibrationReadings - 1);
+    }
+    kit_.processMessage = [this] { return AtIterationStart(); };
+    // The survey: the whole run unseen, then the start (or --start-at) for real.
+    target_ = last_;
+    afterSurvey_ = std::min(startAt.value_or(0), last_);
+    pauseAtTarget_ = startAt.has_value();
+    kit_.SetMode(TheatreKit::Mode::kSeek);
+}
+
+std::uint64_t Theatre::IterationsIn(std::int64_t ms) const {
+    return static_cast<std::uint64_t>(std::llround(static_cast<double>(ms) / msPerIteration_));
+}
+
+std::vector<std::uint64_t> Theatre::SceneStarts() const {
+    std::vector<std::uint64_t> starts;
+    for (const auto& [iteration, scene] : sceneStarts_) starts.push_back(iteration);
+    return starts;
+}
+
+void Theatre::AfterIteration(int scene) {
+    if (FrameCount <= furthest_) return;
+    furthest_ = FrameCount;
+    if (sceneStarts_.empty()) {
+        sceneStarts_.push_back({0, scene});
+    } else if (scene != lastScene_) {
+        // Changed during the iteration just done: the next one is the new scene's first.
+        sceneStarts_.push_back({FrameCount, scene});
+    }
+    lastScene_ = scene;
+}
+
+void Theatre::BeginRun() {
+    restarting_ = false;
+    kit_.Rewind();
+    kit_.SetMode(TheatreKit::Mode::kSeek);
+}
+
+bool Theatre::SkippedBySpeed(std::uint64_t iteration) const {
+    const int every = kTheatreSpeeds[static_cast<std::size_t>(speed_)].framesPerPresent;
+    return every > 1 && iteration % static_cast<std::uint64_t>(every) != 0 && iteration != last_;
+}
+
+int Theatre::AtIterationStart() {
+    const std::uint64_t next = FrameCount;
+    auto restart = [this] {
+        restarting_ = true;
+        kit_.SetRestarting(true);
+        return -1;
+    };
+    if (afterSurvey_ && target_ && next >= *target_) {
+        target_ = *afterSurvey_;
+        afterSurvey_.reset();
+        return restart();
+    }
+    const bool seeking = target_ && next < *target_;
+    if (!seeking && !SkippedBySpeed(next)) {
+        if (kit_.PumpReal() != 0) return -1;
+        if (Apply(port_.TakeKeys(), next)) return restart();
+    }
+    while (paused_ && !target_) {
+        SetPaused(true);
+        UpdateBar();
+        kit_.PresentAgain();
+        if (kit_.PumpReal() != 0 || kit_.EscapeHeld()) return -1;
+        if (Apply(port_.TakeKeys(), next)) return restart();
+    }
+    SetPaused(paused_);
+    if (target_ && next < *target_) {
+        kit_.SetMode(TheatreKit::Mode::kSeek);
+        return 0;
+    }
+    // A target is always shown, whatever the speed skips.
+    const bool reached = target_.has_value();
+    if (reached) ReachedTarget(next);
+    kit_.SetMode(!reached && SkippedBySpeed(next) ? TheatreKit::Mode::kSkipDraw
+                                                  : TheatreKit::Mode::kShow);
+    if (Drawing()) {
+        shown_ = next;
+        UpdateBar();
+    }
+    return 0;
+}
+
+void Theatre::ReachedTarget(std::uint64_t iteration) {
+    target_.reset();
+    // A seek clears the pause; one pressed on the way stays.
+    paused_ = paused_ || pauseAtTarget_ || iteration == last_;
+    if (kit_.CurrentMode() != TheatreKit::Mode::kSeek) return;
+    // The music the game last started, where it would be by now.
+    kit_.StopHeardMusic();
+    const int music = kit_.Music();
+    if (music < 0) return;
+    const auto since = static_cast<double>(iteration - std::min(iteration, kit_.MusicSince()));
+    port_.PlayLoopFrom(music, std::llround(since * msPerIteration_));
+    kit_.MusicNowHeard(music);
+}
+
+void Theatre::SetPaused(bool paused) {
+    if (paused == soundHeld_) return;
+    soundHeld_ = paused;
+    port_.PauseSound(paused);
+    UpdateBar();
+}
+
+bool Theatre::Apply(const std::vector<ViewerKey>& keys, std::uint64_t next) {
+    bool again = false;
+    for (ViewerKey key : keys) again = Apply(key, next) || again;
+    return again;
+}
+
+bool Theatre::Apply(ViewerKey key, std::uint64_t next) {
+    const auto shown = static_cast<std::int64_t>(shown_);
+    const std::int64_t shortSeek = static_cast<std::int64_t>(IterationsIn(kShortSeekMs));
+    const std::int64_t longSeek = static_cast<std::int64_t>(IterationsIn(kLongSeekMs));
+    const int lastSpeed = static_cast<int>(kTheatreSpeeds.size()) - 1;
+    switch (key) {
+        case ViewerKey::kSpace:
+            paused_ = !paused_;
+            return false;
+        case ViewerKey::kRight:
+            return paused_ ? SeekTo(shown + 1, next, true) : SeekTo(shown + shortSeek, next, false);
+        case ViewerKey::kLeft:
+            return paused_ ? SeekTo(shown - 1, next, true) : SeekTo(shown - shortSeek, next, false);
+        case ViewerKey::kPageDown:
+            return SeekTo(shown + longSeek, next, paused_);
+        case ViewerKey::kPageUp:
+            return SeekTo(shown - longSeek, next, paused_);
+        case ViewerKey::kHome:
+            return SeekTo(0, next, paused_);
+        case ViewerKey::kEnd:
+            return SeekTo(static_cast<std::int64_t>(last_), next, true);
+        case ViewerKey::kSlower:
+            speed_ = std::max(0, speed_ - 1);
+            break;
+        case ViewerKey::kFaster:
+            speed_ = std::min(lastSpeed, speed_ + 1);
+            break;
+        case ViewerKey::kScreenshot:
+            if (screenshot) screenshot(shown_);
+            return false;
+        default:
+            speed_ = static_cast<int>(key) - static_cast<int>(ViewerKey::kDigit1);
+            break;
+    }
+    kit_.SetPresentsPerFrame(kTheatreSpeeds[static_cast<std::size_t>(speed_)].presentsPerFrame);
+    UpdateBar();
+    return false;
+}
+
+bool Theatre::SeekTo(std::int64_t wanted, std::uint64_t next, bool pauseThere) {
+    const std::uint64_t target = std::min<std::uint64_t>(
+        static_cast<std::uint64_t>(std::max<std::int64_t>(wanted, 0)), last_);
+    // The last frame is where the run would end: the theatre stays there.
+    const bool pause = pauseThere || target == last_;
+    if (target == shown_ && next > 0 && !target_) {
+        paused_ = pause;  // already on screen
+        return false;
+    }
+    target_ = target;
+    pauseAtTarget_ = pause;
+    paused_ = false;
+    return target < next;
+}
+
+void Theatre::UpdateBar() {
+    TheatreBarView bar;
+    bar.iteration = shown_;
+    bar.last = last_;
+    bar.timeMs = std::llround(static_cast<double>(shown_) * msPerIteration_);
+    bar.totalMs = std::llround(static_cast<double>(last_) * msPerIteration_);
+    int scene = 0;
+    for (const auto& [iteration, state] : sceneStarts_) {
+        if (iteration <= shown_) scene = state;
+    }
+    bar.scene = NameOf(scene);
+    bar.speed = kTheatreSpeeds[static_cast<std::size_t>(speed_)].name;
+    bar.paused = paused_;
+    bar.sceneStarts = SceneStarts();
+    port_.ShowBar(bar);
+}

@@ -1,0 +1,36 @@
+// The viewer's keys in a window (the theatre's and F12), read from every
+// event SDL queues through an event watch, so the pump needs no change and a
+// key pressed while the game waits anywhere still counts. The game's own keys
+// and the kit's window keys are left as they are.
+#pragma once
+
+#include <SDL.h>
+
+#include <mutex>
+#include <vector>
+
+#include "kit/viewer_port.h"
+
+// The viewer key a key press or a controller button stands for; false for none.
+bool ViewerKeyOf(const SDL_Event& event, ViewerKey& key);
+
+class ViewerKeys {
+  public:
+    ViewerKeys() = default;
+    ViewerKeys(const ViewerKeys&) = delete;
+    ViewerKeys& operator=(const ViewerKeys&) = delete;
+    ~ViewerKeys() { Stop(); }
+
+    // Watches SDL's events from now on (window runs only).
+    void Start();
+    void Stop();
+    // The keys pressed since the last call, oldest first.
+    std::vector<ViewerKey> Take();
+
+  private:
+    static int Watch(void* self, SDL_Event* event);
+
+    std::mutex mutex_;
+    std::vector<ViewerKey> pressed_;
+    bool watching_ = false;
+};

@@ -1,0 +1,37 @@
+// The theatre's bar: where the shown frame is in the run, drawn along the
+// bottom of the output at the output's own resolution, over the placed
+// canvas (so never in a screenshot of the canvas). The presenter calls it
+// after placing the canvas; it owns its font and label, and goes with the presenter.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <string>
+
+#include "kit/viewer_port.h"
+
+// "1:02.5": minutes, seconds and tenths.
+std::string BarTime(std::int64_t ms);
+// The bar's text: time, iteration, scene, speed and whether paused.
+std::string BarText(const TheatreBarView& bar);
+
+class TheatreBar {
+  public:
+    explicit TheatreBar(SDL_Renderer* renderer) : renderer_(renderer) {}
+    TheatreBar(const TheatreBar&) = delete;
+    TheatreBar& operator=(const TheatreBar&) = delete;
+    ~TheatreBar();
+
+    // Draws `bar` on the output (outW x outH pixels), the render target now.
+    void Draw(const TheatreBarView& bar, int outW, int outH);
+
+  private:
+    void DrawLabel(const std::string& text, int x, int y, int pixels);
+
+    SDL_Renderer* renderer_;
+    TTF_Font* font_ = nullptr;
+    int fontPixels_ = 0;
+    SDL_Texture* label_ = nullptr;
+    std::string labelText_;
+};

@@ -1,0 +1,64 @@
+#include "kit/sdl/viewer_port.h"
+
+namespace {
+
+// The bar shows for this long after any key; a title's note for as long.
+constexpr Uint64 kShownAfterKeyMs = 2000;
+
+}  // namespace
+
+std::vector<ViewerKey> SdlViewerPort::TakeKeys() {
+    if (!window_ || !parts_.video || parts_.video->Window() == nullptr) return {};
+    keys_.Start();
+    PutTitleBack();
+    std::vector<ViewerKey> keys = keys_.Take();
+    if (!keys.empty()) keyAtMs_ = SDL_GetTicks64();
+    return keys;
+}
+
+bool SdlViewerPort::BarVisible() const {
+    return barSet_ &&
+           (bar_.paused || (keyAtMs_ != 0 && SDL_GetTicks64() < keyAtMs_ + kShownAfterKeyMs));
+}
+
+void SdlViewerPort::HookPresenter() {
+    Presenter* presenter = parts_.presenter.get();
+    if (presenter == nullptr || presenter == hooked_ || !parts_.video) return;
+    hooked_ = presenter;
+    // The painter goes with the presenter, before the renderer and the fonts.
+    auto painter = std::make_shared<TheatreBar>(parts_.video->Renderer());
+    presenter->overOutput = [this, painter](int outW, int outH) {
+        if (BarVisible()) painter->Draw(bar_, outW, outH);
+    };
+}
+
+void SdlViewerPort::ShowBar(const TheatreBarView& bar) {
+    if (!window_) return;
+    bar_ = bar;
+    barSet_ = true;
+    HookPresenter();
+}
+
+void SdlViewerPort::PauseSound(bool paused) {
+    parts_.audio.Pause(paused);
+}
+
+void SdlViewerPort::PlayLoopFrom(int sound, std::int64_t offsetMs) {
+    if (!parts_.audio.Play(sound, true)) return;
+    parts_.audio.Mixer().CatchUp(static_cast<double>(offsetMs));
+}
+
+void SdlViewerPort::NoteInTitle(const std::string& note) {
+    SDL_Window* window = parts_.video ? parts_.video->Window() : nullptr;
+    if (window == nullptr) return;
+    if (noteUntilMs_ == 0) title_ = SDL_GetWindowTitle(window);
+    SDL_SetWindowTitle(window, (title_ + " - " + note).c_str());
+    noteUntilMs_ = SDL_GetTicks64() + kShownAfterKeyMs;
+}
+
+void SdlViewerPort::PutTitleBack() {
+    if (noteUntilMs_ == 0 || SDL_GetTicks64() < noteUntilMs_) return;
+    noteUntilMs_ = 0;
+    if (SDL_Window* window = parts_.video ? parts_.video->Window() : nullptr)
+        SDL_SetWindowTitle(window, title_.c_str());
+}

@@ -1,0 +1,41 @@
+// The viewer's side of a window (kit/viewer_port.h) over the kit's rooms: the
+// keys from input/, the bar through the presenter (video/), the title's note
+// on the window, the sound's pause and place in audio/. It joins rooms, so it
+// lives beside the facade. Headless it answers with nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "kit/sdl/input/viewer_keys.h"
+#include "kit/sdl/kit_parts.h"
+#include "kit/sdl/video/theatre_bar.h"
+#include "kit/viewer_port.h"
+
+class SdlViewerPort : public ViewerPort {
+  public:
+    // `parts` must outlive the port.
+    SdlViewerPort(KitParts& parts, bool window) : parts_(parts), window_(window) {}
+
+    std::vector<ViewerKey> TakeKeys() override;
+    void ShowBar(const TheatreBarView& bar) override;
+    void PauseSound(bool paused) override;
+    void PlayLoopFrom(int sound, std::int64_t offsetMs) override;
+    void NoteInTitle(const std::string& note) override;
+
+  private:
+    bool BarVisible() const;
+    void HookPresenter();
+    void PutTitleBack();
+
+    KitParts& parts_;
+    bool window_;
+    ViewerKeys keys_;
+    TheatreBarView bar_;
+    bool barSet_ = false;
+    Uint64 keyAtMs_ = 0;  // the last key's time; 0 none yet
+    Presenter* hooked_ = nullptr;
+    std::string title_;  // the window's own, while a note shows
+    Uint64 noteUntilMs_ = 0;
+};
