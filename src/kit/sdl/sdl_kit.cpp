@@ -44,7 +44,8 @@ class SdlKitImpl : public SdlKit {
           pump_(options_, {parts_.window, parts_.windowLoss, parts_.input, parts_.audio,
                            parts_.modes, parts_.presenter, parts_.pacer, faults_, &menu_}),
           flip_(parts_, startup_, options.window.tabFastForward && !options.headless.on),
-          viewer_(parts_, !options.headless.on) {}
+          // The viewer's keys pressed in the pause menu are the menu's alone.
+          viewer_(parts_, !options.headless.on, [this] { return menu_.IsOpen(); }) {}
 
     int ChangeWindowMode(int) override { return 0; }
 

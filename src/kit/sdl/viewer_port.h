@@ -15,8 +15,9 @@
 
 class SdlViewerPort : public ViewerPort {
   public:
-    // `parts` must outlive the port.
-    SdlViewerPort(KitParts& parts, bool window) : parts_(parts), window_(window) {}
+    // `parts` must outlive the port; `ignoring` as ViewerKeys takes it.
+    SdlViewerPort(KitParts& parts, bool window, std::function<bool()> ignoring = {})
+        : parts_(parts), window_(window), keys_(std::move(ignoring)) {}
 
     std::vector<ViewerKey> TakeKeys() override;
     void ShowBar(const TheatreBarView& bar) override;

@@ -72,7 +72,7 @@ std::vector<ViewerKey> ViewerKeys::Take() {
 int ViewerKeys::Watch(void* self, SDL_Event* event) {
     auto* keys = static_cast<ViewerKeys*>(self);
     ViewerKey key;
-    if (ViewerKeyOf(*event, key)) {
+    if (ViewerKeyOf(*event, key) && !(keys->ignoring_ && keys->ignoring_())) {
         std::lock_guard<std::mutex> lock(keys->mutex_);
         keys->pressed_.push_back(key);
     }

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -16,7 +17,9 @@ bool ViewerKeyOf(const SDL_Event& event, ViewerKey& key);
 
 class ViewerKeys {
   public:
-    ViewerKeys() = default;
+    // `ignoring` (may be empty) tells when presses belong to something else:
+    // the pause menu's keys must not seek once it closes.
+    explicit ViewerKeys(std::function<bool()> ignoring = {}) : ignoring_(std::move(ignoring)) {}
     ViewerKeys(const ViewerKeys&) = delete;
     ViewerKeys& operator=(const ViewerKeys&) = delete;
     ~ViewerKeys() { Stop(); }
@@ -30,6 +33,7 @@ class ViewerKeys {
   private:
     static int Watch(void* self, SDL_Event* event);
 
+    std::function<bool()> ignoring_;
     std::mutex mutex_;
     std::vector<ViewerKey> pressed_;
     bool watching_ = false;
