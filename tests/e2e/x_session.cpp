@@ -102,9 +102,12 @@ bool XSession::Start(int width, int height, const std::string& workDir, std::str
             ::execlp("openbox", "openbox", static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        // Ready once it has claimed the screen's window manager selection.
-        for (int i = 0; i < 200; ++i) {
-            if (Run("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") !=
+        // Ready once it has managed the windows already there, which it marks
+        // by naming them (none) in the client list. Claiming the selection
+        // comes earlier: a window mapped between the two was never mapped, and
+        // SDL waited for it for ever.
+        for (int i = 0; i < 400; ++i) {
+            if (Run("xprop -root _NET_CLIENT_LIST 2>/dev/null").find("window id") !=
                 std::string::npos)
                 break;
             Pause(25);
