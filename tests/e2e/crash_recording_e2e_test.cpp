@@ -4,9 +4,7 @@
 // cut short, its dump the killed run's own line for line. What the kill left,
 // torn or damaged further, plays to a clean cut or is refused with status 2.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -42,11 +40,9 @@ TEST(CrashRecording, AKilledWindowRunLeavesACutReplayThatPlaysToItsLastChunk) {
     const std::string script = std::string(TRISHOT_SOURCE_DIR) + "/tests/e2e/crash_in_xvfb.sh";
     const std::string command = "bash " + ShellQuote(script) + " " + ShellQuote(TrishotBinary()) +
                                 " " + ShellQuote(dir) + " 300";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    if (WEXITSTATUS(status) == 77)
-        GTEST_SKIP() << "no working X display on this machine (see above)";
-    ASSERT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir + "/stderr.txt");
+    const std::optional<int> status = RunXvfbScript(command);
+    if (!status) GTEST_SKIP() << "no working X display on this machine (see above)";
+    ASSERT_EQ(*status, 0) << ReadFile(dir + "/stderr.txt");
 
     // The next start said so once, and left a cut replay beside its own.
     const std::string said = ReadFile(dir + "/stderr.txt");
@@ -73,7 +69,8 @@ TEST(CrashRecording, AKilledWindowRunLeavesACutReplayThatPlaysToItsLastChunk) {
     const auto lines = ReadDump(dir + "/cut.json");
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(lastIteration));
     EXPECT_EQ(lines.back()["state"], 2) << "the cut should reach into stage 1";
-    EXPECT_LT(cut.size(), killed.size());
+    // The last whole chunk may end right where the run was killed.
+    EXPECT_LE(cut.size(), killed.size());
     EXPECT_EQ(killed.compare(0, cut.size(), cut), 0) << "the cut replay shows another run";
 
     // What the kill left, torn and damaged further: a clean cut at an earlier

@@ -3,9 +3,7 @@
 // frame on screen, which is the frame headless playback draws at that
 // iteration, pixel for pixel. And --start-at's own checks on the command line.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <regex>
 
 #include "run_trishot.h"
@@ -23,11 +21,9 @@ TEST(Theatre, PausedSteppedAndSavedWithF12IsTheHeadlessFrameOfThatIteration) {
     const std::string command = "bash " + ShellQuote(script) + " " + ShellQuote(TrishotBinary()) +
                                 " " + ShellQuote(dir) + " " + ShellQuote(CommittedReplay()) + " >" +
                                 ShellQuote(dir + "/said.txt");
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    if (WEXITSTATUS(status) == 77)
-        GTEST_SKIP() << "no working X display on this machine (see above)";
-    ASSERT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir + "/stderr.txt");
+    const std::optional<int> status = RunXvfbScript(command);
+    if (!status) GTEST_SKIP() << "no working X display on this machine (see above)";
+    ASSERT_EQ(*status, 0) << ReadFile(dir + "/stderr.txt");
 
     const std::string said = ReadFile(dir + "/said.txt");
     std::smatch counts;
