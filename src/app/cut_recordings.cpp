@@ -16,12 +16,15 @@ namespace fs = std::filesystem;
 namespace {
 
 void FinishOne(const std::string& folder, const std::string& part, std::ostream& log) {
-    std::ifstream in(Utf8Path(part), std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    if (!in.eof() && in.fail()) {
-        log << "trishot: warning: cannot read the cut recording " << part << "\n";
-        return;
+    std::vector<std::uint8_t> bytes;
+    {
+        // Closed before the part is removed: Windows cannot remove an open file.
+        std::ifstream in(Utf8Path(part), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in.eof() && in.fail()) {
+            log << "trishot: warning: cannot read the cut recording " << part << "\n";
+            return;
+        }
     }
     const RecoveredPart recovered = RecoverPart(bytes);
     std::error_code ignored;

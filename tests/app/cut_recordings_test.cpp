@@ -81,7 +81,9 @@ TEST_F(CutRecordings, ADeadRunsPartBecomesACutReplayOnceAndALiveOneIsLeftAlone) 
     std::set<std::string> expected = {cut, fs::path(live).filename().string()};
     for (const std::string& name : others) expected.insert(name);
     EXPECT_EQ(Names(), expected);
-    EXPECT_NE(said.find("up to iteration 40 is " + dir + "/" + cut), std::string::npos) << said;
+    EXPECT_NE(said.find("up to iteration 40 is " + (fs::path(dir) / cut).string()),
+              std::string::npos)
+        << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 
     const DecodedReplay replay = LoadReplay(dir + "/" + cut, "9.9.9");
