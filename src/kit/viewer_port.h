@@ -58,7 +58,7 @@ class ViewerPort {
     virtual void NoteInTitle(const std::string& note) = 0;
 };
 
-// A port with nothing behind it: no keys, nothing shown (headless runs).
+// The viewer with nothing behind it: no keys, nothing shown (headless runs).
 class NoViewer : public ViewerPort {
   public:
     std::vector<ViewerKey> TakeKeys() override { return {}; }

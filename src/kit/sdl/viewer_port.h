@@ -15,7 +15,7 @@
 
 class SdlViewerPort : public ViewerPort {
   public:
-    // `parts` must outlive the port; `ignoring` as ViewerKeys takes it.
+    // `parts` must outlive this; `ignoring` as ViewerKeys takes it.
     SdlViewerPort(KitParts& parts, bool window, std::function<bool()> ignoring = {})
         : parts_(parts), window_(window), keys_(std::move(ignoring)) {}
 
