@@ -16,15 +16,6 @@ until_frames=$3
 source "$(dirname "$0")/xvfb_session.sh"
 start_trishot --dump "$work/dump.json"
 
-wait_for_state() {
-  for _ in $(seq 1200); do
-    if grep -q "\"state\":$1[,}]" "$work/dump.json" 2>/dev/null; then return 0; fi
-    sleep 0.025
-  done
-  echo "state $1 never came" >&2
-  show_logs
-  return 1
-}
 wait_for_state 1
 hold z 0.2
 wait_for_state 7

@@ -15,15 +15,6 @@ trishot_timeout=120
 start_trishot --frames 480 --dump "$work/dump.json" --screenshot "420:$work/shot.png"
 
 # Wait for the title (the dump's first lines), then press Z, then C.
-wait_for_state() {
-  for _ in $(seq 400); do
-    if grep -q "\"state\":$1[,}]" "$work/dump.json" 2>/dev/null; then return 0; fi
-    sleep 0.025
-  done
-  echo "state $1 never came" >&2
-  show_logs
-  return 1
-}
 wait_for_state 1
 hold z 0.2
 wait_for_state 7

@@ -16,15 +16,6 @@ start_trishot --record "$work/replay.tsreplay" --dump "$work/dump.json"
 
 # The last dump line's state and scene frames.
 last_line() { tail -n 1 "$work/dump.json" 2>/dev/null || true; }
-wait_for_state() {
-  for _ in $(seq 1200); do
-    if grep -q "\"state\":$1[,}]" "$work/dump.json" 2>/dev/null; then return 0; fi
-    sleep 0.025
-  done
-  echo "state $1 never came" >&2
-  show_logs
-  return 1
-}
 wait_for_state 1
 hold z 0.2
 wait_for_state 7

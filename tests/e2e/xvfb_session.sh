@@ -79,3 +79,14 @@ hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 
 # Number of lines in the dump so far.
 dump_lines() { wc -l <"$work/dump.json" 2>/dev/null || echo 0; }
+
+# wait_for_state STATE: until a dump line shows the game in that scene (30 s at most).
+wait_for_state() {
+  for _ in $(seq 1200); do
+    if grep -q "\"state\":$1[,}]" "$work/dump.json" 2>/dev/null; then return 0; fi
+    sleep 0.025
+  done
+  echo "state $1 never came" >&2
+  show_logs
+  return 1
+}
