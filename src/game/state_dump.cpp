@@ -1,7 +1,6 @@
 #include "game/state_dump.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 #include "actors/hit_box.h"
@@ -9,16 +8,12 @@
 #include "frame/sound_table.h"
 #include "game/json_line.h"
 #include "game/shoot_game.h"
+#include "game/shortest_float.h"
 
 double FloatForJson(float value) {
     // A float widened to double prints with double's digits (0.96f would read
     // 0.9599999785423279); going through float's own shortest form keeps it short.
-    char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
-    if (error != std::errc()) return static_cast<double>(value);
-    // from_chars rounds as strtod does, minus the locale and most of the cost.
-    double shortest = 0;
-    if (std::from_chars(buffer, end, shortest).ec != std::errc()) return static_cast<double>(value);
+    const double shortest = ShortestDecimal(value);
     // Rounding twice (decimal to double to float) could in principle land on a
     // neighbour; then the exact widening is the safe choice.
     if (static_cast<float>(shortest) != value) return static_cast<double>(value);

@@ -21,7 +21,11 @@ PartWriter::PartWriter(std::string path, const JournalHeader& header, Clock now,
     start.start = true;
     start.header = header;
     queue_.push_back(std::move(start));
+#ifdef TRISHOT_NO_THREADS
+    WriteQueued();
+#else
     thread_ = std::thread([this] { Work(); });
+#endif
 }
 
 PartWriter::~PartWriter() {
@@ -45,7 +49,11 @@ void PartWriter::AfterIteration(JournalRecorder& recorder, std::uint64_t iterati
         const std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back(std::move(job));
     }
+#ifdef TRISHOT_NO_THREADS
+    WriteQueued();
+#else
     wake_.notify_one();
+#endif
 }
 
 void PartWriter::Drain() {
@@ -71,34 +79,47 @@ void PartWriter::Stop() {
         if (stopping_) return;
         stopping_ = true;
     }
+#ifdef TRISHOT_NO_THREADS
+    WriteQueued();
+    file_.Close();
+#else
     wake_.notify_one();
     thread_.join();
+#endif
 }
 
 void PartWriter::Work() {
-    PartFile file;
-    bool failed = false;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
         if (queue_.empty()) break;  // stopping, with everything written
-        Job job = std::move(queue_.front());
-        queue_.pop_front();
-        busy_ = true;
-        lock.unlock();
-        // Encoded here, off the frame; after a failure the rest is dropped.
-        std::string error;
-        if (!failed) {
-            const std::vector<std::uint8_t> bytes =
-                job.start ? EncodePartStart(job.header) : EncodePartChunk(job.chunk);
-            const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-            failed = (job.start && !file.Create(path_, error)) || !file.Append(view, error);
-        }
-        lock.lock();
-        created_ = created_ || file.IsOpen();
-        busy_ = false;
-        if (failed && error_.empty()) error_ = error.empty() ? "not written" : error;
-        if (queue_.empty()) drained_.notify_all();
+        WriteFront(lock);
     }
+    file_.Close();
     drained_.notify_all();
+}
+
+void PartWriter::WriteQueued() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!queue_.empty()) WriteFront(lock);
+}
+
+void PartWriter::WriteFront(std::unique_lock<std::mutex>& lock) {
+    Job job = std::move(queue_.front());
+    queue_.pop_front();
+    busy_ = true;
+    lock.unlock();
+    // Encoded here, off the frame; after a failure the rest is dropped.
+    std::string error;
+    if (!failed_) {
+        const std::vector<std::uint8_t> bytes =
+            job.start ? EncodePartStart(job.header) : EncodePartChunk(job.chunk);
+        const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        failed_ = (job.start && !file_.Create(path_, error)) || !file_.Append(view, error);
+    }
+    lock.lock();
+    created_ = created_ || file_.IsOpen();
+    busy_ = false;
+    if (failed_ && error_.empty()) error_ = error.empty() ? "not written" : error;
+    if (queue_.empty()) drained_.notify_all();
 }

@@ -1,7 +1,8 @@
 // Grows a recording's part file while the run plays: after an iteration, when
 // a chunk is due, what the recorder has new goes to a writer thread, which
 // encodes it, appends it to the file and flushes it to the disk. The frame
-// only copies what is new; it never waits on the disk.
+// only copies what is new; it never waits on the disk. A build without threads
+// (the browser's, whose disk is memory) writes it at once instead.
 #pragma once
 
 #include <condition_variable>
@@ -14,6 +15,7 @@
 
 #include "kit/journal/journal_recorder.h"
 #include "kit/journal/recording_part.h"
+#include "kit/sys/part_file.h"
 
 // A chunk at least this often while iterations go on (and at most one a frame).
 inline constexpr std::int64_t kPartChunkEveryMs = 1000;
@@ -53,6 +55,10 @@ class PartWriter {
     };
     void Work();
     void Stop();
+    // Writes the first queued job, the lock released meanwhile.
+    void WriteFront(std::unique_lock<std::mutex>& lock);
+    // Without threads (a browser build): every queued job, on the caller's thread.
+    void WriteQueued();
 
     std::string path_;
     Clock now_;
@@ -61,6 +67,9 @@ class PartWriter {
     bool anyChunk_ = false;
     // The writer thread made the file: only then is it this writer's to remove.
     bool created_ = false;
+    // The writer's own (its thread's, where it has one).
+    PartFile file_;
+    bool failed_ = false;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;

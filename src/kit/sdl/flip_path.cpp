@@ -1,5 +1,7 @@
 #include "kit/sdl/flip_path.h"
 
+#include "kit/sys/host_loop.h"
+
 FlipPath::FlipPath(KitParts& parts, KitStartup& startup, bool fastForward)
     : parts_(parts), startup_(startup), fastForward_(fastForward) {}
 
@@ -28,6 +30,9 @@ void FlipPath::Present(double openingAskedMs) {
     } else {
         parts_.video->Present();
     }
+    // A browser shows the present at its next frame, and only once it has the
+    // tab back: that wait is the window's vsync there.
+    if (pacer) WaitForTheHostsNextFrame();
     if (pacer) pacer->AfterPresent();
 }
 

@@ -20,8 +20,16 @@
 #include "kit/sdl/random.h"
 #include "kit/sdl/video/draw_gate.h"
 #include "kit/sdl/viewer_port.h"
+#include "kit/sys/host_loop.h"
 
 namespace {
+
+// In a browser the page shows stderr: an alert would stop the tab and its tests.
+#ifdef __EMSCRIPTEN__
+constexpr bool kMessageBoxes = false;
+#else
+constexpr bool kMessageBoxes = true;
+#endif
 
 Uint8 Clamp255(int value) {
     return static_cast<Uint8>(std::clamp(value, 0, 255));
@@ -83,6 +91,7 @@ class SdlKitImpl : public SdlKit {
         }
         parts_.clock->OnFlip();
         parts_.overlayDrawn = false;
+        if (!parts_.pacer) GiveTheHostATurnNowAndThen();
         return 0;
     }
 
@@ -198,7 +207,7 @@ class SdlKitImpl : public SdlKit {
     }
 
     int ShowMessageBox(const char* caption, const char* text) override {
-        SDL_Window* window = parts_.video ? parts_.video->Window() : nullptr;
+        SDL_Window* window = kMessageBoxes && parts_.video ? parts_.video->Window() : nullptr;
         if (window != nullptr &&
             SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, window) == 0) {
             return 0;

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "kit/sys/host_loop.h"
+
 namespace {
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -86,6 +88,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     if (!ok) {
         ::unlink(temporary.c_str());
         error = std::strerror(cause);
+        return false;
     }
-    return ok;
+    KeepWrittenFiles();
+    return true;
 }

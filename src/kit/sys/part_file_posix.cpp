@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "kit/sys/host_loop.h"
+
 bool PartFile::Create(const std::string& path, std::string& error) {
     Close();
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -38,6 +40,7 @@ bool PartFile::Append(std::string_view bytes, std::string& error) {
         error = std::strerror(errno);
         return false;
     }
+    KeepWrittenFiles();
     return true;
 }
 

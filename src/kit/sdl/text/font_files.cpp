@@ -1,6 +1,6 @@
 #include "kit/sdl/text/font_files.h"
 
-#ifdef _WIN32
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
 
 #include <SDL.h>
 
@@ -14,12 +14,16 @@ std::string ShippedFontsDir() {
         dir = base;
         SDL_free(base);
     }
+#ifdef _WIN32
     return dir + "fonts\\";
+#else
+    return dir + "fonts/";
+#endif
 }
 
 }  // namespace
 
-// Windows has no fontconfig and no DejaVu: the program brings its own faces.
+// Windows and a browser have no fontconfig and no DejaVu: the program brings its own faces.
 // Italic is slanted by SDL_ttf, as on Linux where DejaVu Sans is upright.
 std::string FindFontFile(const char* family, bool bold, bool) {
     if (family != nullptr && std::strcmp(family, "monospace") == 0) {
@@ -31,6 +35,9 @@ std::string FindFontFile(const char* family, bool bold, bool) {
 std::string FallbackFontFile() {
     return ShippedFontsDir() + "DejaVuSans.ttf";
 }
+
+// Nothing to look up ahead: the answers are names. (A browser build has no threads either.)
+void FontLookupAhead::Start() {}
 
 #else
 
@@ -96,8 +103,6 @@ std::string FallbackFontFile() {
     return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 
-#endif
-
 void FontLookupAhead::Start() {
     Wait();
     // The game's captions (the default face, bold), then the kit's debug text.
@@ -106,6 +111,8 @@ void FontLookupAhead::Start() {
         FindFontFile("monospace", false, false);
     });
 }
+
+#endif
 
 void FontLookupAhead::Wait() {
     if (thread_.joinable()) thread_.join();

@@ -1,4 +1,4 @@
-// Finding font files: through fontconfig on Linux; on Windows, the DejaVu
+// Finding font files: through fontconfig on Linux; on Windows and in a browser, the DejaVu
 // faces shipped in the fonts folder beside the program.
 #pragma once
 
@@ -9,7 +9,7 @@
 // fallback file when nothing better is found.
 std::string FindFontFile(const char* family, bool bold, bool italic);
 
-// DejaVu Sans: from fonts-dejavu-core on Linux, shipped beside the program on Windows.
+// DejaVu Sans: from fonts-dejavu-core on Linux, shipped beside the program elsewhere.
 std::string FallbackFontFile();
 
 // Looks the game's usual faces up on a thread of its own while the kit starts

@@ -2,9 +2,7 @@
 
 #include <SDL.h>
 
-#include <chrono>
-#include <thread>
-
+#include "kit/sys/host_loop.h"
 #include "kit/sys/sleep_clock.h"
 
 namespace {
@@ -14,9 +12,7 @@ PacerClock SdlPacerClock() {
         [] { return WindowFlipPacer::NowMs(); },
         // SDL_Delay only has whole milliseconds; the pacer finishes its waits
         // with sleeps far shorter than that.
-        [](double ms) {
-            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
-        },
+        [](double ms) { SleepLettingTheHostRun(ms); },
         AwakeOrAsleepMs() >= 0 ? std::function<double()>(&AwakeOrAsleepMs) : nullptr,
     };
 }
