@@ -26,44 +26,15 @@ trishot_packages=(cmake make pkg-config dpkg-dev g++-mingw-w64-x86-64-posix
   gcc-mingw-w64-x86-64-posix libgtest-dev libcli11-dev nlohmann-json3-dev libsimpleini-dev)
 trishot_install_missing >&2
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-
-# apt-get source needs deb-src entries: the same archives as the deb entries.
-ensure_deb_src() {
-  if grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    return 0
-  fi
-  say "adding deb-src entries for the configured archives"
-  local f
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
-    sed -E 's/^Types:.*/Types: deb-src/' "$f" |
-      $sudo tee "/etc/apt/sources.list.d/trishot-src-$(basename "$f")" >/dev/null
-  done
-  if [ -f /etc/apt/sources.list ] && grep -qE '^deb ' /etc/apt/sources.list; then
-    grep -E '^deb ' /etc/apt/sources.list | sed -E 's/^deb /deb-src /' |
-      $sudo tee /etc/apt/sources.list.d/trishot-src.list >/dev/null
-  fi
-  $sudo apt-get update -q >&2
-}
+source "$here/scripts/deb-sources.sh"
 ensure_deb_src
-
-# The source package versions apt-get source would fetch.
 sources=(libsdl2 libsdl2-image freetype libsdl2-ttf mpg123 zlib lame)
-declare -A version
-for p in "${sources[@]}"; do
-  dsc=$(apt-get source --print-uris -qq "$p" | grep -oE "[^/' ]+\.dsc" | head -1)
-  [ -n "$dsc" ] || { say "no source package $p (is deb-src configured?)"; exit 1; }
-  dsc=${dsc//%2b/+}
-  dsc=${dsc//%2B/+}
-  dsc=${dsc//%3a/:}
-  version[$p]=${dsc#*_}
-  version[$p]=${version[$p]%.dsc}
-done
+source_versions "${sources[@]}"
 version[googletest]=$(dpkg-query -W -f='${Version}' libgtest-dev)
 compiler=$($triple-gcc-posix -dumpversion)
-recipe=$(cat "$0" "$toolchain" | sha256sum | cut -c1-10)
+# The recipe: this script, the shared steps and the toolchain file (deps.sh
+# only installs packages).
+recipe=$(cat "$0" "$here/scripts/deb-sources.sh" "$toolchain" | sha256sum | cut -c1-10)
 key="sdl2-${version[libsdl2]}_image-${version[libsdl2-image]}"
 key+="_ft-${version[freetype]}_ttf-${version[libsdl2-ttf]}_mpg123-${version[mpg123]}"
 key+="_zlib-${version[zlib]}_lame-${version[lame]}"
@@ -71,90 +42,7 @@ key+="_gtest-${version[googletest]}_gcc-${compiler}_${recipe}"
 key=${key//[:~+]/.}
 prefix=$cache_root/$key
 
-# The libraries' pkg-config and CMake files hold the absolute path they were
-# installed to, so a folder is only usable where it was built: .prefix records
-# that path. A folder moved or copied here from elsewhere is built again.
-if [ -d "$prefix" ] && [ "$(cat "$prefix/.prefix" 2>/dev/null)" != "$prefix" ]; then
-  say "$prefix was built elsewhere (its files name another path): building it again"
-  rm -rf "$prefix"
-fi
-if [ -f "$prefix/.complete" ]; then
-  say "cached: $prefix"
-  echo "$prefix"
-  exit 0
-fi
-
-# A folder left half-built (an interrupted run) keeps the libraries whose
-# step finished (their .built-* stamps) and builds the rest.
-say "building into $prefix"
-mkdir -p "$prefix"
-printf '%s\n' "$prefix" >"$prefix/.prefix"
-work=$(mktemp -d "${TMPDIR:-/tmp}/trishot-win64-deps.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-
-log=$work/build.log
-# Runs a step quietly; its log is shown when it fails.
-step() {
-  local what=$1
-  shift
-  local start=$SECONDS
-  if ! "$@" >"$log" 2>&1; then
-    tail -60 "$log" >&2
-    say "$what failed"
-    exit 1
-  fi
-  say "$what: $((SECONDS - start)) s"
-}
-# A library's build step, skipped when an earlier run finished it.
-build() {
-  local what=$1
-  if [ -f "$prefix/.built-$what" ]; then
-    say "$what: built before"
-    return 0
-  fi
-  step "$@"
-  touch "$prefix/.built-$what"
-}
-
-# A mirror may lack a file of the version apt names (an upstream signature, or
-# a security update's tarballs): then the newest version that downloads is
-# taken, unpacked as dpkg-source does (upstream tarball, then Debian's patches).
-download() {
-  local p=$1 v
-  for v in "${version[$p]}" $(apt-cache showsrc "$p" | sed -n 's/^Version: //p' | sort -urV); do
-    rm -f "$work/$p"_*
-    if apt-get source -q --download-only "$p=$v"; then
-      fetched[$p]=$v
-      return 0
-    fi
-    if ls "$work/$p"_*.orig.tar.* "$work/$p"_*.debian.tar.* >/dev/null 2>&1; then
-      fetched[$p]=$v
-      return 0
-    fi
-  done
-  return 1
-}
-unpack() {
-  local p=$1 dsc dir patch
-  dsc=$(ls "$work/$p"_*.dsc | head -1)
-  dpkg-source --no-check -x "$dsc" && return 0
-  dir=$work/$p-$(sed -E 's/^[0-9]+://; s/-[^-]*$//' <<<"${fetched[$p]}")
-  rm -rf "$dir"
-  mkdir -p "$dir"
-  tar -xf "$(ls "$work/$p"_*.orig.tar.* | grep -v '\.asc$' | head -1)" -C "$dir" --strip-components=1
-  tar -xf "$(ls "$work/$p"_*.debian.tar.* | head -1)" -C "$dir"
-  [ -f "$dir/debian/patches/series" ] || return 0
-  for patch in $(sed 's/#.*//' "$dir/debian/patches/series"); do
-    patch -d "$dir" -p1 -s <"$dir/debian/patches/$patch" || return 1
-  done
-}
-declare -A fetched
-fetch() {
-  step "fetch $1" download "$1"
-  step "unpack $1" unpack "$1"
-}
-srcdir() { find "$work" -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
+open_prefix "$prefix" win64-deps
 
 cmake_build() {
   local src=$1
@@ -242,8 +130,4 @@ Version: ${version[simpleini]%%-*}
 Cflags: -I\${includedir}
 EOF
 
-for p in "${!version[@]}"; do echo "$p ${fetched[$p]:-${version[$p]}}"; done | sort >"$prefix/versions.txt"
-echo "mingw-w64 gcc $compiler" >>"$prefix/versions.txt"
-touch "$prefix/.complete"
-say "done: $(du -sh "$prefix" | cut -f1) in $prefix"
-echo "$prefix"
+close_prefix "mingw-w64 gcc $compiler"
