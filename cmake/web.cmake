@@ -8,6 +8,10 @@ set(TRISHOT_FONT_LOOKUP "")
 # No worker threads: pthreads would need the page served with cross-origin
 # isolation headers, and every worker of the kit has a path without one.
 add_compile_definitions(TRISHOT_NO_THREADS)
+# The game ends a failed load by throwing, and the command line reports its
+# errors that way: Emscripten leaves exceptions uncaught unless asked.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
 # SimpleIni's header alone, as on Linux: the settings are UTF-8 bytes.
 set_property(TARGET PkgConfig::SIMPLEINI PROPERTY INTERFACE_LINK_LIBRARIES "")
 set_property(TARGET PkgConfig::SIMPLEINI APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS

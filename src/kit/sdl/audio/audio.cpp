@@ -57,6 +57,18 @@ bool AudioSystem::Open(bool forceDummy, std::string& error) {
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     dummyHint_ = true;
     silent_ = true;
+#ifdef TRISHOT_NO_THREADS
+    // The dummy driver plays on a thread of its own. Without threads the mixer
+    // has no device at all; the sounds load and are checked all the same.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("cannot start the dummy sound driver: ") + SDL_GetError();
+        return false;
+    }
+    subsystemOpen_ = true;
+    mixer_.OpenWithoutDevice(kDummyFrames);
+    deviceOpen_ = true;
+    return true;
+#endif
     if (!OpenDevice(kDummyFrames, error)) {
         error = "cannot open even the dummy sound driver: " + error;
         return false;

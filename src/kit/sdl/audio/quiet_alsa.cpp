@@ -1,8 +1,8 @@
 #include "kit/sdl/audio/quiet_alsa.h"
 
-#ifdef _WIN32
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
 
-// Windows has no ALSA: nothing to quieten.
+// Windows and a browser have no ALSA: nothing to quieten.
 QuietAlsa::QuietAlsa() {}
 QuietAlsa::~QuietAlsa() {}
 

@@ -11,5 +11,5 @@ class QuietAlsa {
     QuietAlsa& operator=(const QuietAlsa&) = delete;
 
   private:
-    void* library_ = nullptr;
+    [[maybe_unused]] void* library_ = nullptr;
 };
