@@ -4,6 +4,7 @@
 
 #include "app/options.h"
 #include "app/play.h"
+#include "kit/sys/host_loop.h"
 #include "kit/sys/parent_console.h"
 #include "kit/sys/utf8_arguments.h"
 
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
         ParseCommandLine(static_cast<int>(arguments.size()), pointers.data());
     if (parsed.exitStatus) {
         (*parsed.exitStatus == ExitStatus::kNormalEnd ? std::cout : std::cerr) << parsed.output;
-        return ExitCode(*parsed.exitStatus);
+        return LeaveMain(ExitCode(*parsed.exitStatus));
     }
-    return ExitCode(Play(parsed.options));
+    return LeaveMain(ExitCode(Play(parsed.options)));
 }

@@ -18,3 +18,8 @@ void GiveTheHostATurnNowAndThen();
 // After a file that must last was written (settings, replays): in a browser,
 // asks the page to write its stored folders back. Nothing elsewhere.
 void KeepWrittenFiles();
+
+// main's end, with its exit status: returns it natively. In a browser the tab's
+// own callbacks (SDL's event handlers) keep the runtime alive, so a plain return
+// never reaches the page's end; there the runtime is made to exit.
+int LeaveMain(int status);

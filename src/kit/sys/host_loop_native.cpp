@@ -13,3 +13,7 @@ void WaitForTheHostsNextFrame() {}
 void GiveTheHostATurnNowAndThen() {}
 
 void KeepWrittenFiles() {}
+
+int LeaveMain(int status) {
+    return status;
+}

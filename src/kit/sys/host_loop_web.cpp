@@ -39,3 +39,8 @@ void KeepWrittenFiles() {
         if (Module.trishotPersist) Module.trishotPersist();
     });
 }
+
+int LeaveMain(int status) {
+    emscripten_force_exit(status);
+    return status;  // not reached
+}
