@@ -12,6 +12,22 @@ trishot_packages=(
   python3
 )
 
+# The Windows build (scripts/windows-deps.sh, windows-build.sh): the mingw-w64
+# compilers, apt-get source's unpacker, the header-only libraries it copies,
+# and Wine with the zip tools for its tests and its package.
+trishot_windows_packages=(
+  cmake make pkg-config dpkg-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+  libgtest-dev libcli11-dev nlohmann-json3-dev libsimpleini-dev
+  wine64 zip unzip python3 fonts-dejavu-core fonts-dejavu-extra
+)
+# The browser build (scripts/web-deps.sh, web-build.sh, web-test.sh): Emscripten,
+# what its libraries' sources need to build, and Chromium with WebDriver for its test.
+trishot_web_packages=(
+  cmake ninja-build make pkg-config dpkg-dev bzip2 xz-utils patch emscripten
+  libcli11-dev nlohmann-json3-dev libsimpleini-dev fonts-dejavu-core python3
+  chromium chromium-driver python3-selenium
+)
+
 # Extra packages may be named: trishot_install_missing clang
 trishot_install_missing() {
   local missing=()

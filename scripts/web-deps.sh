@@ -40,7 +40,7 @@ source "$here/scripts/deps.sh"
 say() { echo "web-deps: $*" >&2; }
 
 # Emscripten, apt-get source's unpacker and the build tools.
-trishot_packages=(cmake ninja-build make pkg-config dpkg-dev bzip2 xz-utils patch emscripten)
+trishot_packages=("${trishot_web_packages[@]}")
 trishot_install_missing >&2
 
 source "$here/scripts/deb-sources.sh"

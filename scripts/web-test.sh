@@ -16,7 +16,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-trishot_install_missing chromium chromium-driver python3-selenium
+trishot_install_missing "${trishot_web_packages[@]}"
 
 version=$(sed -nE 's/^project\(trishot VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
 page=${1:-build-web/trishot-$version-web}

@@ -12,8 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 source scripts/deps.sh
-trishot_packages=(wine64 zip unzip python3 fonts-dejavu-core fonts-dejavu-extra)
-trishot_install_missing
+trishot_install_missing "${trishot_windows_packages[@]}"
 
 start=$SECONDS
 prefix=$(scripts/windows-deps.sh | tail -1)

@@ -22,8 +22,7 @@ source "$here/scripts/deps.sh"
 say() { echo "windows-deps: $*" >&2; }
 
 # The compilers, apt-get source's unpacker and the header-only libraries.
-trishot_packages=(cmake make pkg-config dpkg-dev g++-mingw-w64-x86-64-posix
-  gcc-mingw-w64-x86-64-posix libgtest-dev libcli11-dev nlohmann-json3-dev libsimpleini-dev)
+trishot_packages=("${trishot_windows_packages[@]}")
 trishot_install_missing >&2
 
 source "$here/scripts/deb-sources.sh"
