@@ -12,6 +12,7 @@ import json
 import os
 import shlex
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -29,7 +30,8 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 # A run that never ends must not hang CI; no check asserts how fast anything is.
-RUN_LIMIT_S = 600
+RUN_LIMIT_S = 300
+SHORT_RUN_LIMIT_S = 60  # a run of a few frames
 TITLE_SHOT = 60  # an iteration of the title screen (it stands still until Z)
 TITLE, PROLOGUE, STAGE = 1, 7, 2  # the dump's "state" values
 SETTINGS = '/home/web_user/.config/trishot/settings.ini'
@@ -143,8 +145,11 @@ class Browser:
                           log_path=os.path.join(work, 'chromedriver.log'))
         self.driver = webdriver.Chrome(service=service, options=options)
         # The page's own size, exactly: the page screenshot is 1280x720.
+        self.viewport(1280, 720)
+
+    def viewport(self, width, height):
         self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
-            'width': 1280, 'height': 720, 'deviceScaleFactor': 1, 'mobile': False})
+            'width': width, 'height': height, 'deviceScaleFactor': 1, 'mobile': False})
 
     def open(self, url):
         self.driver.get(url)
@@ -227,11 +232,11 @@ class Test:
                 result.returncode, result.stderr.decode(errors='replace')[-500:]))
         return result
 
-    def run_page(self, folder, query):
+    def run_page(self, folder, query, limit=RUN_LIMIT_S):
         self.browser.open(self.url(folder, query))
-        title = self.browser.wait_exit()
-        assert title is not None, 'no end within %d s; log: %s' % (
-            RUN_LIMIT_S, (self.browser.text('log') or '')[-500:])
+        title = self.browser.wait_exit(limit)
+        assert title is not None, 'no end within %d s (%s); log: %s' % (
+            limit, query, (self.browser.text('log') or '')[-500:])
         return title
 
     # ---- The checks. ----
@@ -318,7 +323,7 @@ class Test:
             'packing the media without %s failed: %s' % (victim, packed.stderr.decode()[-500:])
         results = []
         for mode, query in (('headless', 'headless&frames=3'), ('window', 'frames=3')):
-            title = self.run_page('missing-media', query)
+            title = self.run_page('missing-media', query, SHORT_RUN_LIMIT_S)
             log = self.browser.text('log') or ''
             assert title == 'trishot exit 1', '%s without media/%s; log: %s' % (title, victim, log)
             assert victim in log, 'the log does not name media/%s: %s' % (victim, log)
@@ -333,7 +338,8 @@ class Test:
 
     def missing_input(self):
         title = self.run_page('game', 'headless&seed=1&frames=10&input=%s' %
-                              urllib.parse.quote(self.base + 'e2e/no-such-input.txt', safe=''))
+                              urllib.parse.quote(self.base + 'e2e/no-such-input.txt', safe=''),
+                              SHORT_RUN_LIMIT_S)
         log = self.browser.text('log') or ''
         started = self.browser.js('return window.trishotPage.state.started;')
         assert title == 'trishot exit 2', '%s; log: %s' % (title, log)
@@ -375,6 +381,17 @@ class Test:
         shot = os.path.join(self.opts.out, 'page-1280x720.png')
         b.driver.save_screenshot(shot)
         focused = b.js('return document.activeElement === arguments[0];', canvas)
+        sizes = []
+        for width, height, scale in ((1920, 1080, 2), (1280, 720, 1)):
+            b.viewport(width, height)
+            time.sleep(0.3)  # a resize event or two
+            shown = b.js('var c = arguments[0], r = c.getBoundingClientRect();'
+                         'return [r.width, r.height, c.width, c.height];', canvas)
+            assert shown == [640 * scale, 480 * scale, 640, 480], \
+                'at %dx%d the canvas shows at %sx%s with a %dx%d buffer, not %dx%d and 640x480' % (
+                    width, height, shown[0], shown[1], shown[2], shown[3], 640 * scale,
+                    480 * scale)
+            sizes.append('%dx%d: %dx' % (width, height, scale))
         # A click on the canvas is the gesture that lets sound start; the keys follow.
         ActionChains(b.driver).click(canvas).perform()
         assert b.js('return document.getElementById("press").hidden;'), \
@@ -398,8 +415,14 @@ class Test:
         held = len(dump)
         hold(Keys.ESCAPE, 0.3)
         title = b.wait_exit(60)
-        assert title is not None, 'Escape did not end the run within 60 s'
-        assert title == 'trishot exit 0', '%s; log: %s' % (title, b.text('log'))
+        progress = 'the title, Z, C and Right worked (player x %s -> %s), but ' % (before, after)
+        if title is None:
+            still = len(lines())
+            raise AssertionError(progress + 'no end within 60 s of Escape (the dump %s at %d '
+                                 'lines; %d when Escape was pressed)' % (
+                                     'stopped' if still < held + 30 else 'went on', still, held))
+        assert title == 'trishot exit 0', progress + 'Escape gave %s; log: %s' % (
+            title, b.text('log'))
         final = b.text('dump').split('\n')[:-1]
         assert held <= len(final) < frames, \
             'the final dump has %d lines (%d seen while playing, %d frames asked)' % (
@@ -409,10 +432,12 @@ class Test:
         assert replay, 'no replay offered for download after the run'
         self.replay = replay
         figure = ('load to title %.0f ms' % load_to_title) if load_to_title else 'no load figure'
-        return ('title reached (%s); Z, C and Right reached the game: player x %s -> %s; '
+        return ('title reached (%s); the canvas at %s, its buffer 640x480; '
+                'Z, C and Right reached the game: player x %s -> %s; '
                 'Escape: "%s" after %d iterations; canvas focused at start: %s; sound: %s; '
                 'replay offered: %s; page screenshot %s' % (
-                    figure, before, after, title, len(final), focused, sound or 'no context',
+                    figure, ', '.join(sizes), before, after, title, len(final), focused,
+                    sound or 'no context',
                     replay, shot))
 
     def wait_synced(self):
@@ -473,7 +498,7 @@ class Test:
 
     def headless_memory_only(self):
         b = self.browser
-        title = self.run_page('game', 'headless&seed=1&frames=2')
+        title = self.run_page('game', 'headless&seed=1&frames=2', SHORT_RUN_LIMIT_S)
         assert title == 'trishot exit 0', '%s; log: %s' % (title, b.text('log'))
         seen = b.js('''
             var found = [];
@@ -492,6 +517,9 @@ class Test:
         b.open(self.url('game', 'seed=1&frames=3600&dump'))
         end = time.monotonic() + 60
         while not b.js('return window.trishotPage.dumpSoFar().length > 0;'):
+            title = b.title()
+            assert not title.startswith('trishot exit'), \
+                'the run ended (%s) before its first frame; log: %s' % (title, b.text('log'))
             assert time.monotonic() < end, 'the run never began; log: %s' % b.text('log')
             time.sleep(0.05)
         try:
@@ -525,6 +553,8 @@ class Test:
 
 
 def main():
+    # A CI timeout's TERM still closes Chromium (the finally below).
+    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument('--page', required=True, help='the page folder (trishot-<version>-web)')
     parser.add_argument('--media-root', required=True, help='media/ and fonts/ as packaged')
