@@ -283,8 +283,14 @@ class Test:
         want = open(expected, 'rb').read()
         if got == want:
             return 'iteration %d: the PNG bytes are identical (%d bytes)' % (f, len(got))
-        w1, h1, p1 = png_pixels(got)
-        w2, h2, p2 = png_pixels(want)
+        decoded = []
+        for png, where in ((got, 'browser'), (want, 'Linux')):
+            try:
+                decoded.append(png_pixels(png))
+            except (ValueError, KeyError, TypeError, struct.error, zlib.error) as e:
+                raise AssertionError('the PNG bytes differ and the %s one does not decode: %s' % (
+                    where, e))
+        (w1, h1, p1), (w2, h2, p2) = decoded
         assert (w1, h1) == (w2, h2), 'sizes differ: %dx%d in the browser, %dx%d on Linux' % (
             w1, h1, w2, h2)
         if p1 != p2:
