@@ -518,7 +518,8 @@ class Test:
         assert seen['persist'] == 'undefined', 'Module.trishotPersist is defined in headless mode'
         return 'after window runs in this profile, a headless run sees no settings or replays'
 
-    def crash(self):
+    def first_frame(self):
+        """Opens a window run and waits for its first dump line."""
         b = self.browser
         b.open(self.url('game', 'seed=1&frames=3600&dump'))
         end = time.monotonic() + 60
@@ -528,6 +529,31 @@ class Test:
                 'the run ended (%s) before its first frame; log: %s' % (title, b.text('log'))
             assert time.monotonic() < end, 'the run never began; log: %s' % b.text('log')
             time.sleep(0.05)
+
+    def fullscreen_button(self):
+        b = self.browser
+        self.first_frame()
+        b.driver.find_element(By.ID, 'fullscreen').click()
+        end = time.monotonic() + 10
+        while b.js('return document.fullscreenElement === null;'):
+            assert time.monotonic() < end, 'the button made nothing fullscreen; log: %s' % (
+                b.text('log'))
+            time.sleep(0.05)
+        seen = b.js('var c = document.getElementById("canvas"), r = c.getBoundingClientRect();'
+                    'return [document.fullscreenElement.id, c.width, c.height, r.width, r.height,'
+                    'window.trishotPage.dumpSoFar().split("\\n").length];')
+        assert seen[0] == 'stage', 'the fullscreen element is #%s, not #stage' % seen[0]
+        assert seen[1:3] == [640, 480], 'in fullscreen the buffer is %dx%d' % tuple(seen[1:3])
+        time.sleep(0.5)
+        lines = b.js('return window.trishotPage.dumpSoFar().split("\\n").length;')
+        assert lines > seen[5], 'the game stopped in fullscreen'
+        b.js('return document.exitFullscreen();')
+        return 'the stage fullscreen, the canvas %dx%d over a 640x480 buffer, the game going on' % (
+            seen[3], seen[4])
+
+    def crash(self):
+        b = self.browser
+        self.first_frame()
         try:
             b.js('abort("web-test: a crash on purpose");')
         except Exception:
@@ -551,6 +577,7 @@ class Test:
         self.check('window mode: the title, keys reach the game', self.window_mode)
         self.check('settings and replays last to the next visit', self.persistence)
         self.check('the headless mode keeps nothing of earlier visits', self.headless_memory_only)
+        self.check('the fullscreen button', self.fullscreen_button)
         self.check('an abort: exit crash', self.crash)
 
     def close(self):
