@@ -266,6 +266,44 @@ class Test:
         return '%d dump lines identical, title "%s"; the run took %.1f s in the page' % (
             want.count(b'\n'), title, run_s)
 
+    def page_png(self, f):
+        """The page's screenshot of iteration f, as bytes (also kept in the work folder)."""
+        src = self.browser.js('var i = document.getElementById(arguments[0]);'
+                              'return i ? i.getAttribute("src") : null;', 'screenshot-%s' % f)
+        prefix = 'data:image/png;base64,'
+        assert src and src.startswith(prefix), 'no <img id="screenshot-%s"> with a PNG' % f
+        got = base64.b64decode(src[len(prefix):])
+        with open(os.path.join(self.work, 'shot-%s-web.png' % f), 'wb') as out:
+            out.write(got)
+        return got
+
+    @staticmethod
+    def same_png(f, got, want):
+        """How the browser's PNG equals the Linux one's; AssertionError when it does not."""
+        if got == want:
+            return 'iteration %s: the PNG bytes are identical (%d bytes)' % (f, len(got))
+        decoded = []
+        for png, where in ((got, 'browser'), (want, 'Linux')):
+            try:
+                decoded.append(png_pixels(png))
+            except (ValueError, KeyError, TypeError, struct.error, zlib.error) as e:
+                raise AssertionError('iteration %s: the PNG bytes differ and the %s one does not '
+                                     'decode: %s' % (f, where, e))
+        (w1, h1, p1), (w2, h2, p2) = decoded
+        assert (w1, h1) == (w2, h2), \
+            'iteration %s: sizes differ: %dx%d in the browser, %dx%d on Linux' % (
+                f, w1, h1, w2, h2)
+        if p1 != p2:
+            diff = sum(1 for i in range(0, len(p1), 4) if p1[i:i + 4] != p2[i:i + 4])
+            first = next(i for i in range(0, len(p1), 4) if p1[i:i + 4] != p2[i:i + 4]) // 4
+            raise AssertionError('iteration %s: %d of %d pixels differ, the first at (%d, %d): '
+                                 '%s against %s' % (
+                                     f, diff, w1 * h1, first % w1, first // w1,
+                                     tuple(p1[first * 4:first * 4 + 4]),
+                                     tuple(p2[first * 4:first * 4 + 4])))
+        return ('iteration %s: the PNG bytes differ (%d and %d bytes) but the decoded %dx%d '
+                'pixels are identical' % (f, len(got), len(want), w1, h1))
+
     def title_screenshot(self):
         f = TITLE_SHOT
         expected = os.path.join(self.work, 'title-linux.png')
@@ -273,34 +311,37 @@ class Test:
                    '--screenshot', '%d:%s' % (f, expected))
         title = self.run_page('game', 'headless&seed=1&frames=%d&screenshot=%d' % (f + 1, f))
         assert title == 'trishot exit 0', '%s; log: %s' % (title, self.browser.text('log'))
-        src = self.browser.js('var i = document.getElementById(arguments[0]);'
-                              'return i ? i.getAttribute("src") : null;', 'screenshot-%d' % f)
-        prefix = 'data:image/png;base64,'
-        assert src and src.startswith(prefix), 'no <img id="screenshot-%d"> with a PNG' % f
-        got = base64.b64decode(src[len(prefix):])
-        with open(os.path.join(self.work, 'title-web.png'), 'wb') as out:
-            out.write(got)
-        want = open(expected, 'rb').read()
-        if got == want:
-            return 'iteration %d: the PNG bytes are identical (%d bytes)' % (f, len(got))
-        decoded = []
-        for png, where in ((got, 'browser'), (want, 'Linux')):
-            try:
-                decoded.append(png_pixels(png))
-            except (ValueError, KeyError, TypeError, struct.error, zlib.error) as e:
-                raise AssertionError('the PNG bytes differ and the %s one does not decode: %s' % (
-                    where, e))
-        (w1, h1, p1), (w2, h2, p2) = decoded
-        assert (w1, h1) == (w2, h2), 'sizes differ: %dx%d in the browser, %dx%d on Linux' % (
-            w1, h1, w2, h2)
-        if p1 != p2:
-            diff = sum(1 for i in range(0, len(p1), 4) if p1[i:i + 4] != p2[i:i + 4])
-            first = next(i for i in range(0, len(p1), 4) if p1[i:i + 4] != p2[i:i + 4]) // 4
-            raise AssertionError('%d of %d pixels differ, the first at (%d, %d): %s against %s' % (
-                diff, w1 * h1, first % w1, first // w1, tuple(p1[first * 4:first * 4 + 4]),
-                tuple(p2[first * 4:first * 4 + 4])))
-        return ('iteration %d: the PNG bytes differ (%d and %d bytes) but the decoded %dx%d '
-                'pixels are identical' % (f, len(got), len(want), w1, h1))
+        return self.same_png(f, self.page_png(f), open(expected, 'rb').read())
+
+    def every_option(self):
+        """Each query key of the contract, against the Linux build given the same options."""
+        query = ('headless&seed=7&frames=300&refresh=120&frame-delay=off&dump-every=7&draw-all'
+                 '&dump-detail&dump&screenshot=10&screenshot=250')
+        wanted = ['--headless', '--seed', '7', '--frames', '300', '--refresh', '120',
+                  '--frame-delay', 'off', '--dump-every', '7', '--draw-all', '--dump-detail',
+                  '--dump', '/trishot/out/dump.jsonl',
+                  '--screenshot', '10:/trishot/out/shot-10.png',
+                  '--screenshot', '250:/trishot/out/shot-250.png']
+        title = self.run_page('game', query)
+        args = self.browser.js('return window.trishotPage.arguments;')
+        assert args == wanted, 'the command line is %s, not %s' % (args, wanted)
+        assert title == 'trishot exit 0', '%s; log: %s' % (title, self.browser.text('log'))
+        got = self.browser.text('dump').encode('utf-8')
+        shots = {f: self.page_png(f) for f in (10, 250)}
+        linux = list(wanted)
+        dump = os.path.join(self.work, 'options-linux.jsonl')
+        linux[linux.index('/trishot/out/dump.jsonl')] = dump
+        for f in (10, 250):
+            i = linux.index('%d:/trishot/out/shot-%d.png' % (f, f))
+            linux[i] = '%d:%s' % (f, os.path.join(self.work, 'shot-%d-linux.png' % f))
+        self.linux(*linux)
+        want = open(dump, 'rb').read()
+        assert got == want, 'the dumps differ (%d lines in the browser, %d on Linux)' % (
+            got.count(b'\n'), want.count(b'\n'))
+        same = [self.same_png(f, shots[f], open(os.path.join(
+            self.work, 'shot-%d-linux.png' % f), 'rb').read()) for f in (10, 250)]
+        return 'the command line as the table says; %d dump lines identical; %s' % (
+            want.count(b'\n'), '; '.join(same))
 
     def missing_media(self):
         media_root = self.opts.media_root
@@ -572,6 +613,7 @@ class Test:
         say('Chromium %s' % version)
         self.check('play-through dump identical to the Linux build', self.play_through)
         self.check('title screenshot equal to the Linux build', self.title_screenshot)
+        self.check('every query option reaches the program', self.every_option)
         self.check('a missing media file: exit 1 and the message shown', self.missing_media)
         self.check('an input URL that 404s: exit 2', self.missing_input)
         self.check('window mode: the title, keys reach the game', self.window_mode)
