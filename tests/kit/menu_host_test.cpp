@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/sdl/menu_host.h"
+#include "kit/sdl/joints/menu_host.h"
 
 namespace {
 

@@ -10,16 +10,16 @@
 #include <cstdio>
 #include <string>
 
-#include "kit/sdl/flip_path.h"
-#include "kit/sdl/input/event_pump.h"
+#include "kit/sdl/joints/flip_path.h"
+#include "kit/sdl/joints/event_pump.h"
 #include "kit/sdl/input/fault_pause.h"
 #include "kit/sdl/kit_parts.h"
 #include "kit/sdl/kit_startup.h"
-#include "kit/sdl/menu_host.h"
+#include "kit/sdl/joints/menu_host.h"
 #include "kit/sdl/pictures/media_path.h"
 #include "kit/sdl/random.h"
 #include "kit/sdl/video/draw_gate.h"
-#include "kit/sdl/viewer_port.h"
+#include "kit/sdl/joints/viewer_port.h"
 #include "kit/sys/host_loop.h"
 
 namespace {

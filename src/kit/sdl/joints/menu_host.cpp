@@ -1,4 +1,4 @@
-#include "kit/sdl/menu_host.h"
+#include "kit/sdl/joints/menu_host.h"
 
 #include <algorithm>
 #include <cmath>

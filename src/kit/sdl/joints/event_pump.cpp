@@ -1,6 +1,6 @@
-#include "kit/sdl/input/event_pump.h"
+#include "kit/sdl/joints/event_pump.h"
 
-#include "kit/sdl/menu_host.h"
+#include "kit/sdl/joints/menu_host.h"
 
 namespace {
 

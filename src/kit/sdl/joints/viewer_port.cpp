@@ -1,4 +1,4 @@
-#include "kit/sdl/viewer_port.h"
+#include "kit/sdl/joints/viewer_port.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "kit/sdl/flip_path.h"
+#include "kit/sdl/joints/flip_path.h"
 
 #include "kit/sys/host_loop.h"
 
