@@ -4,13 +4,13 @@
 // a test, and no test ever writes into a player's folders. The programs a
 // test starts inherit them. Each CTest case is a process of its own, so two
 // cases running side by side never share a lock either.
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -18,13 +18,12 @@ namespace {
 // Windows keeps its lock in the session's object namespace and its folders
 // under APPDATA, which the cross-built tests set up themselves.
 std::filesystem::path MakePrivateFolders() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "trishot-test-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "trishot-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) return {};
     const std::filesystem::path root = pattern;
-    for (const auto& [variable, name] : {std::pair{"XDG_RUNTIME_DIR", "runtime"},
-                                         std::pair{"XDG_CONFIG_HOME", "config"},
-                                         std::pair{"XDG_DATA_HOME", "data"}}) {
+    for (const auto& [variable, name] :
+         {std::pair{"XDG_RUNTIME_DIR", "runtime"}, std::pair{"XDG_CONFIG_HOME", "config"},
+          std::pair{"XDG_DATA_HOME", "data"}}) {
         const std::filesystem::path folder = root / name;
         std::filesystem::create_directory(folder);
         // XDG asks for a runtime folder only its owner can enter.
