@@ -2,6 +2,8 @@
 // warning for a folder that cannot take them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -47,6 +49,42 @@ TEST(ScreenshotKey, SavesIntoTheFolderNamedByDateAndIterationAndSaysSoInTheTitle
     EXPECT_NE(viewer.notes[0].find(name), std::string::npos);
     EXPECT_TRUE(warnings.str().empty());
     std::filesystem::remove_all(std::filesystem::path(folder).parent_path());
+}
+
+// The name's every field in its place, for known times in a known zone: a
+// field swapped for another (the month where the minutes go) shows here.
+TEST(ScreenshotKey, TheNameSpellsTheLocalDateAndTimeFieldByField) {
+    const char* saved = std::getenv("TZ");
+    const std::string savedZone = saved != nullptr ? saved : "";
+#ifdef _WIN32
+    _putenv_s("TZ", "UTC0");
+    _tzset();
+#else
+    setenv("TZ", "UTC0", 1);
+    tzset();
+#endif
+    const struct {
+        std::time_t when;
+        std::uint64_t iteration;
+        const char* name;
+    } cases[] = {
+        {1797510896, 2520, "trishot_2026-12-17_12-34-56_iteration-2520.png"},
+        {1804136767, 0, "trishot_2027-03-04_05-06-07_iteration-0.png"},
+        {1798761599, 18446744073709551615u,
+         "trishot_2026-12-31_23-59-59_iteration-18446744073709551615.png"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ScreenshotName(c.when, c.iteration), c.name);
+#ifdef _WIN32
+    _putenv_s("TZ", savedZone.c_str());
+    _tzset();
+#else
+    if (saved != nullptr) {
+        setenv("TZ", savedZone.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+#endif
 }
 
 TEST(ScreenshotKey, AFolderThatCannotTakeThemIsSaidOnceAndNothingIsNoted) {
