@@ -3,6 +3,7 @@
 // how a playback that parts from its replay is caught.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "frame/frame_clock.h"
@@ -169,6 +170,40 @@ TEST_F(JournalKits, AFinalSummaryOrLengthThatDiffersIsADivergence) {
         ASSERT_TRUE(player.Diverged());
         EXPECT_EQ(player.Diverged()->what, "the game ended with answers of the replay left over");
     }
+}
+
+// A replay whose answers were not all used did not play as recorded, whichever
+// kind is left over, and however little: one more of the last value only
+// lengthens the last run.
+TEST_F(JournalKits, AnyAnswerLeftOverAtTheEndIsADivergence) {
+    const Journal journal = Record();
+    const struct {
+        const char* name;
+        std::function<void(Journal&)> addOne;
+    } cases[] = {
+        {"a clock reading", [](Journal& j) { j.clock.push_back(j.clock.back() + 17); }},
+        {"a pad answer of a new value", [](Journal& j) { j.pad.Append(kPadUp); }},
+        {"a pad answer like the last", [](Journal& j) { j.pad.runs.back().count += 1; }},
+        {"an Escape answer", [](Journal& j) { j.keys.Append(0); }},
+        {"a message answer", [](Journal& j) { j.messages.Append(0); }},
+    };
+    for (const auto& c : cases) {
+        Journal longer = journal;
+        c.addOne(longer);
+        RecordingKit other;
+        JournalPlayer player(other, longer);
+        RunFrame(player);
+        player.Finish(FrameCount, RunSummary{10, 3, 7});
+        ASSERT_TRUE(player.Diverged()) << c.name;
+        EXPECT_EQ(player.Diverged()->what, "the game ended with answers of the replay left over")
+            << c.name;
+    }
+    // And as recorded, nothing is left over.
+    RecordingKit other;
+    JournalPlayer player(other, journal);
+    RunFrame(player);
+    player.Finish(FrameCount, RunSummary{10, 3, 7});
+    EXPECT_FALSE(player.Diverged()) << player.Diverged()->what;
 }
 
 // The game may read on after the playback parted from its replay (the rest of
