@@ -1,7 +1,5 @@
-// The table of settings: the fresh file it gives, byte for byte; the README's
+// The table of settings: the fresh file it gives, byte for byte; docs/settings.md's
 // sample, which must be that file; and writing back through a link.
-#include "app/settings_table.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include <string>
 
 #include "app/settings_file.h"
+#include "app/settings_table.h"
 
 namespace {
 
@@ -106,24 +105,24 @@ TEST_F(SettingsTable, EveryDefaultIsTheGamesOwn) {
     }
 }
 
-// The README shows the file a first run writes; both come from the table.
-TEST(SettingsReadme, TheSampleIsTheFreshFile) {
+// docs/settings.md shows the file a first run writes; both come from the table.
+TEST(SettingsDoc, TheSampleIsTheFreshFile) {
     const std::string marker = "<!-- the settings file as the game first writes it -->";
     const std::string expected = WithoutCarriageReturns(FreshSettingsText());
     const std::string paste = marker + "\n```ini\n" + expected + "```\n";
-    std::ifstream readme(fs::path(TRISHOT_SOURCE_DIR) / "README.md");
-    ASSERT_TRUE(readme) << "no README.md in " << TRISHOT_SOURCE_DIR;
+    std::ifstream readme(fs::path(TRISHOT_SOURCE_DIR) / "docs" / "settings.md");
+    ASSERT_TRUE(readme) << "no docs/settings.md in " << TRISHOT_SOURCE_DIR;
     std::string line;
     bool marked = false;
     while (!marked && std::getline(readme, line)) marked = line == marker;
-    ASSERT_TRUE(marked) << "README.md has no line\n"
+    ASSERT_TRUE(marked) << "docs/settings.md has no line\n"
                         << marker << "\nfollowed by the sample; it should read:\n"
                         << paste;
     while (std::getline(readme, line) && !line.starts_with("```")) {
     }
     std::string sample;
     while (std::getline(readme, line) && !line.starts_with("```")) sample += line + "\n";
-    EXPECT_EQ(sample, expected) << "README.md's sample should read:\n" << paste;
+    EXPECT_EQ(sample, expected) << "docs/settings.md's sample should read:\n" << paste;
 }
 
 #ifndef _WIN32
