@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "frame/frame_clock.h"
@@ -169,6 +170,61 @@ TEST_F(JournalKits, AFinalSummaryOrLengthThatDiffersIsADivergence) {
         player.Finish(FrameCount, RunSummary{10, 3, 7});
         ASSERT_TRUE(player.Diverged());
         EXPECT_EQ(player.Diverged()->what, "the game ended with answers of the replay left over");
+    }
+}
+
+// Each of the end's checks on its own: the run's length, then every field of
+// the final summary, named with both values.
+TEST_F(JournalKits, EachFieldOfTheEndThatDiffersIsNamed) {
+    const Journal journal = Record();
+    const struct {
+        const char* name;
+        std::uint64_t extraIterations;
+        RunSummary final;
+        const char* what;
+        std::vector<std::string> fields;
+    } cases[] = {
+        {"as recorded", 0, RunSummary{10, 3, 7}, "", {}},
+        {"one iteration more", 1, RunSummary{10, 3, 7}, "", {}},
+        {"another score",
+         0,
+         RunSummary{20, 3, 7},
+         "the final summary differs",
+         {"score (recorded 10, now 20)"}},
+        {"other lives",
+         0,
+         RunSummary{10, 2, 7},
+         "the final summary differs",
+         {"lives (recorded 3, now 2)"}},
+        {"another scene",
+         0,
+         RunSummary{10, 3, 8},
+         "the final summary differs",
+         {"state (recorded 7, now 8)"}},
+        {"all three",
+         0,
+         RunSummary{11, 4, 6},
+         "the final summary differs",
+         {"score (recorded 10, now 11)", "lives (recorded 3, now 4)", "state (recorded 7, now 6)"}},
+    };
+    for (const auto& c : cases) {
+        RecordingKit other;
+        JournalPlayer player(other, journal);
+        RunFrame(player);
+        const std::uint64_t length = FrameCount + c.extraIterations;
+        player.Finish(length, c.final);
+        if (c.extraIterations != 0) {
+            ASSERT_TRUE(player.Diverged()) << c.name;
+            EXPECT_EQ(player.Diverged()->what, "the run's length in iterations (recorded " +
+                                                   std::to_string(FrameCount) + ", now " +
+                                                   std::to_string(length) + ")")
+                << c.name;
+            continue;
+        }
+        EXPECT_EQ(player.Diverged() ? player.Diverged()->what : "", c.what) << c.name;
+        if (player.Diverged()) {
+            EXPECT_EQ(player.Diverged()->fields, c.fields) << c.name;
+        }
     }
 }
 
