@@ -53,6 +53,7 @@ void ApplySettings(const Options& options, const Settings& file, SdlKitOptions& 
     }
     kit.player.musicVolume = file.musicVolume;
     kit.player.effectsVolume = file.effectsVolume;
+    kit.player.touch = {file.touchControls, file.touchSize, file.touchOpacity};
     kit.player.keyBindings = file.keys;
     kit.player.buttonBindings = file.buttons;
     kit.window.frameDelayMs = options.frameDelayMs.value_or(file.frameDelayMs);
@@ -214,6 +215,13 @@ SdlKitOptions Run::KitOptions() {
     if (!options_.headless && !script_ && !control_ && !replay_.PlayingBack()) {
         kit.stagePlaying = [this] { return game_ && IsStageState(game_->CurrentState()); };
     }
+    // The touch controls' C button shows where the scene reads C.
+    kit.sceneUsesC = [this] {
+        constexpr int kScenesWithC[] = {kStatePrologue, kStateStage3};
+        const int state = game_ ? game_->CurrentState() : -1;
+        return std::find(std::begin(kScenesWithC), std::end(kScenesWithC), state) !=
+               std::end(kScenesWithC);
+    };
     kit.quitRequested = [this] {
         if (!dumpError_.empty()) return true;
         if (options_.frames && FrameCount >= *options_.frames) return true;
