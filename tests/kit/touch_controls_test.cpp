@@ -150,6 +150,39 @@ TEST(KitTouch, ControlsSetOffGiveNothing) {
     Iteration(*kit);
 }
 
+// A controller plugged in after the start, when none was there: opened as it arrives, its
+// buttons read, and the touch controls hide.
+TEST(KitTouch, AControllerThatComesLateIsOpenedAndHidesTheControls) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    {
+        HeadlessKit kit;
+        Iteration(*kit);
+        ASSERT_EQ(SDL_NumJoysticks(), 0);
+        const TouchButtonPlace& fire = Place(TouchControl::kFire);
+        PushFinger(SDL_FINGERDOWN, 1, fire.cx, fire.cy);
+        EXPECT_EQ(Iteration(*kit), kPadButton1);
+        const int device =
+            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                      SDL_CONTROLLER_BUTTON_MAX, 0);
+        if (device < 0) GTEST_SKIP() << "no virtual joysticks: " << SDL_GetError();
+        SDL_Joystick* joystick = SDL_JoystickOpen(device);
+        ASSERT_NE(joystick, nullptr) << SDL_GetError();
+        SDL_GameControllerUpdate();
+        // The finger still on fire holds nothing once the controller is there.
+        EXPECT_EQ(Iteration(*kit), 0);
+        SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, 1);
+        SDL_GameControllerUpdate();
+        EXPECT_EQ(Iteration(*kit), kPadButton2);
+        SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, 0);
+        PushFinger(SDL_FINGERUP, 1, fire.cx, fire.cy);
+        SDL_JoystickClose(joystick);
+        SDL_JoystickDetachVirtual(device);
+        SDL_GameControllerUpdate();
+        Iteration(*kit);
+    }
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
 // The bits touches give are journal answers like keys': a replay answers them without a touch.
 TEST(KitTouch, TheJournalRecordsTheTouchesBitsAndReplaysThemExactly) {
     std::vector<int> recorded;
