@@ -150,6 +150,28 @@ TEST(KitTouch, ControlsSetOffGiveNothing) {
     Iteration(*kit);
 }
 
+// Shown and held, the controls are on the screen only: the canvas a screenshot saves is as the
+// game drew it (black here), and the output's PNG is that canvas scaled, block for block.
+TEST(KitTouch, NeverInAScreenshotOrTheOutputsPicture) {
+    HeadlessKit kit;
+    Iteration(*kit);
+    const TouchButtonPlace& fire = Place(TouchControl::kFire);
+    PushFinger(SDL_FINGERDOWN, 1, 100, 300);
+    PushFinger(SDL_FINGERMOTION, 1, 160, 300);
+    PushFinger(SDL_FINGERDOWN, 2, fire.cx, fire.cy);
+    EXPECT_EQ(Iteration(*kit), kPadRight | kPadButton1);
+    ASSERT_EQ(kit->ProcessMessage(), 0);
+    kit->ClearScreen();
+    const Frame frame = kit.ReadFrame();
+    for (int y = 0; y < frame.Height(); y += 3) {
+        for (int x = 0; x < frame.Width(); x += 3) ASSERT_EQ(frame.At(x, y), 0u) << x << "," << y;
+    }
+    kit->FlipScreen();
+    PushFinger(SDL_FINGERUP, 1, 0, 0);
+    PushFinger(SDL_FINGERUP, 2, 0, 0);
+    Iteration(*kit);
+}
+
 // A controller plugged in after the start, when none was there: opened as it arrives, its
 // buttons read, and the touch controls hide.
 TEST(KitTouch, AControllerThatComesLateIsOpenedAndHidesTheControls) {
