@@ -129,9 +129,12 @@ TEST(KitTouch, TwoFingersMoveAndFireTogetherAndAKeyHidesThem) {
     EXPECT_EQ(Iteration(*kit), 0);
 }
 
-TEST(KitTouch, ATapShorterThanAnIterationStillCountsOnce) {
+TEST(KitTouch, ATapShorterThanAnIterationStillCountsOnceAndIsNeverAClick) {
     HeadlessKit kit;
     Iteration(*kit);
+    // SDL makes no mouse events of touches: a tap is never also a click.
+    ASSERT_NE(SDL_GetHint(SDL_HINT_TOUCH_MOUSE_EVENTS), nullptr);
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_TOUCH_MOUSE_EVENTS), "0");
     const TouchButtonPlace& fire = Place(TouchControl::kFire);
     PushFinger(SDL_FINGERDOWN, 1, fire.cx, fire.cy);
     PushFinger(SDL_FINGERUP, 1, fire.cx, fire.cy);
