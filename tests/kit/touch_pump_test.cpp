@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "kit/sdl/input/event_pump.h"
+#include "kit/sdl/joints/event_pump.h"
 #include "kit/sdl/kit_parts.h"
 
 namespace {
