@@ -34,6 +34,15 @@ struct JournalHeader {
     // The run died and its recording was finished from its part file: the
     // journal, `iterations` and `final` end at the last whole chunk.
     bool cutShort = false;
+    // The run was taken over from a replay or went back to a mark: it is kept
+    // like any run but never counts as the folder's best.
+    bool practice = false;
+    // A takeover's source ("" for none): the replay's file name (no folder),
+    // its CRC-32 and length in bytes, and the iteration the player took over.
+    std::string sourceFile;
+    std::uint32_t sourceCrc = 0;
+    std::uint64_t sourceBytes = 0;
+    std::uint64_t takeoverAt = 0;
     bool operator==(const JournalHeader&) const = default;
 };
 
