@@ -199,12 +199,18 @@ SdlKitOptions Run::KitOptions() {
     kit.headless.refreshHz = options_.refreshHz;
     kit.seed = replay_.Seed();
     kit.window.tabFastForward = replay_.PlayingBack() && !options_.headless;
+    // Before a takeover the replay holds the keys: a script's Escape and quit
+    // wait for it, and the control channel reads its first line at it.
     if (script_) {
         kit.scriptedPad = [this] { return script_->PadAt(FrameCount); };
-        kit.scriptedEscape = [this] { return script_->EscapeAt(FrameCount); };
+        kit.scriptedEscape = [this] {
+            return !replay_.BeforeTakeover() && script_->EscapeAt(FrameCount);
+        };
     } else if (control_) {
         kit.scriptedPad = [this] { return control_->At(FrameCount).pad; };
-        kit.scriptedEscape = [this] { return control_->At(FrameCount).escape; };
+        kit.scriptedEscape = [this] {
+            return !replay_.BeforeTakeover() && control_->At(FrameCount).escape;
+        };
     } else if (options_.headless) {
         // Headless without a script: nothing is ever held.
         kit.scriptedPad = [] { return 0; };
@@ -217,6 +223,7 @@ SdlKitOptions Run::KitOptions() {
     kit.quitRequested = [this] {
         if (!dumpError_.empty()) return true;
         if (options_.frames && FrameCount >= *options_.frames) return true;
+        if (replay_.BeforeTakeover()) return false;
         // Asked first thing in every iteration, so this reads its control line.
         if (control_ && control_->At(FrameCount).quit) return true;
         return script_ && script_->QuitAt(FrameCount);

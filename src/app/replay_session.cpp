@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <random>
 #include <system_error>
 
@@ -57,6 +58,18 @@ void ReplaySession::Warn(const std::string& text) {
     std::cerr << "trishot: warning: " << text << "; the game plays on without it\n";
 }
 
+bool ReplaySession::BeforeTakeover() const {
+    return options_.takeOverAt && !(takeover_ && takeover_->Live());
+}
+
+void ReplaySession::NameTheSource(const std::vector<std::uint8_t>& bytes) {
+    source_.practice = true;
+    source_.sourceFile = Utf8String(Utf8Path(options_.replayPath).filename());
+    source_.sourceCrc = ReplayFileSum(bytes);
+    source_.sourceBytes = bytes.size();
+    source_.takeoverAt = *options_.takeOverAt;
+}
+
 bool ReplaySession::Prepare(std::string& error) {
     if (!options_.replayPath.empty()) {
         DecodedReplay decoded = LoadReplay(options_.replayPath, gameVersion_);
@@ -64,9 +77,27 @@ bool ReplaySession::Prepare(std::string& error) {
             error = options_.replayPath + ": " + decoded.error->message;
             return false;
         }
-        seed_ = decoded.journal->header.seed;
+        const JournalHeader& h = decoded.journal->header;
+        seed_ = h.seed;
+        if (h.practice && !options_.takeOverAt) {
+            std::cerr << "trishot: practice run";
+            if (!h.sourceFile.empty())
+                std::cerr << ", taken over at iteration " << h.takeoverAt << " from "
+                          << h.sourceFile;
+            std::cerr << '\n';
+        }
         journal_ = std::move(decoded.journal);
-        return true;
+        if (!options_.takeOverAt) return true;
+        // Its last iteration is the one whose answer ended it.
+        const std::uint64_t last = journal_->messages.Total() - 1;
+        if (journal_->messages.Total() == 0 || *options_.takeOverAt > last) {
+            error = "--take-over-at " + std::to_string(*options_.takeOverAt) +
+                    ": the replay ends at iteration " +
+                    std::to_string(journal_->messages.Total() == 0 ? 0 : last);
+            return false;
+        }
+        std::ifstream in(Utf8Path(options_.replayPath), std::ios::binary);
+        NameTheSource({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
     }
     startedAt_ = std::time(nullptr);
     if (!options_.recordPath.empty()) {
@@ -98,20 +129,30 @@ bool ReplaySession::Prepare(std::string& error) {
     return true;
 }
 
-KitBackend& ReplaySession::Wrap(KitBackend& real) {
-    if (journal_) {
-        player_ = std::make_unique<JournalPlayer>(real, std::move(*journal_));
-        journal_.reset();
-        return *player_;
-    }
-    if (!recording_) return real;
-    JournalHeader header;
+JournalHeader ReplaySession::RecordingHeader() const {
+    JournalHeader header = source_;
     header.gameVersion = gameVersion_;
     header.seed = *seed_;
     header.mode = options_.headless ? RecordedMode::kHeadless : RecordedMode::kWindow;
     header.refreshHz = options_.headless ? static_cast<std::uint32_t>(options_.refreshHz) : 0;
     header.startedAt = static_cast<std::int64_t>(startedAt_);
-    recorder_ = std::make_unique<JournalRecorder>(real, header);
+    return header;
+}
+
+KitBackend& ReplaySession::Wrap(KitBackend& real) {
+    KitBackend* below = &real;
+    if (journal_ && options_.takeOverAt) {
+        takeover_ = std::make_unique<TakeoverKit>(real, std::move(*journal_), *options_.takeOverAt);
+        journal_.reset();
+        below = takeover_.get();
+    } else if (journal_) {
+        player_ = std::make_unique<JournalPlayer>(real, std::move(*journal_));
+        journal_.reset();
+        return *player_;
+    }
+    if (!recording_) return *below;
+    const JournalHeader header = RecordingHeader();
+    recorder_ = std::make_unique<JournalRecorder>(*below, header);
     if (!folder_.empty())
         part_ = std::make_unique<PartWriter>(FreePartPath(folder_, startedAt_), header);
     return *recorder_;
@@ -124,16 +165,26 @@ KitBackend& ReplaySession::Rewind(KitBackend& real) {
 }
 
 void ReplaySession::AfterFrame(const ShootGame& game) {
-    if (!player_ && !recorder_) return;
+    if (!player_ && !recorder_ && !takeover_) return;
     bestScore_ = std::max(bestScore_, Score(game));
     if (part_) part_->AfterIteration(*recorder_, FrameCount, Summary(game), bestScore_);
     if (FrameCount == 0 || FrameCount % kCheckpointEvery != 0) return;
     const std::vector<StateField> fields = Fields(DumpState(game));
     if (recorder_) recorder_->AfterIteration(FrameCount, fields);
     if (player_) player_->AfterIteration(FrameCount, fields);
+    if (takeover_) takeover_->AfterIteration(FrameCount, fields);
 }
 
 ExitStatus ReplaySession::Finish(const ShootGame& game) {
+    if (takeover_ && takeover_->Diverged()) {
+        // The run never went live: nothing of it is worth keeping.
+        if (part_) part_->Discard();
+        return Diverged(*takeover_->Diverged(), game);
+    }
+    if (takeover_ && !takeover_->Live()) {
+        std::cerr << "trishot: the run ended at iteration " << FrameCount
+                  << ", before the takeover at " << takeover_->At() << '\n';
+    }
     if (recorder_) {
         recorder_->Finish(FrameCount, Summary(game), bestScore_);
         SaveRecording();
@@ -147,15 +198,19 @@ ExitStatus ReplaySession::Finish(const ShootGame& game) {
     }
     const std::optional<Divergence>& divergence = player_->Diverged();
     if (!divergence) return ExitStatus::kNormalEnd;
-    std::cerr << "trishot: replay diverged at iteration " << divergence->iteration << ": "
-              << divergence->what;
-    if (!divergence->fields.empty()) {
+    return Diverged(*divergence, game);
+}
+
+ExitStatus ReplaySession::Diverged(const Divergence& divergence, const ShootGame& game) {
+    std::cerr << "trishot: replay diverged at iteration " << divergence.iteration << ": "
+              << divergence.what;
+    if (!divergence.fields.empty()) {
         const nlohmann::json state = DumpState(game);
         std::cerr << "; first differing fields:";
-        for (const std::string& name : divergence->fields) {
+        for (const std::string& name : divergence.fields) {
             std::cerr << ' ' << name;
             if (state.contains(name)) std::cerr << " (now " << state[name].dump() << ')';
-            if (&name != &divergence->fields.back()) std::cerr << ',';
+            if (&name != &divergence.fields.back()) std::cerr << ',';
         }
     }
     std::cerr << '\n';

@@ -15,6 +15,7 @@
 #include "kit/journal/journal_player.h"
 #include "kit/journal/journal_recorder.h"
 #include "kit/journal/part_writer.h"
+#include "kit/journal/takeover_kit.h"
 
 class ShootGame;
 
@@ -31,7 +32,12 @@ class ReplaySession {
     // The seed the kit must use: the replay's, --seed, or a fresh one chosen
     // here when recording (it goes into the replay); none otherwise.
     std::optional<std::uint32_t> Seed() const { return seed_; }
-    bool PlayingBack() const { return player_ != nullptr || journal_.has_value(); }
+    // Watching or checking a replay (a takeover is a run of its own, not a playback).
+    bool PlayingBack() const {
+        return !options_.takeOverAt && (player_ != nullptr || journal_.has_value());
+    }
+    // --take-over-at: true while the replay still answers for the game.
+    bool BeforeTakeover() const;
 
     // The kit the game should use: the real one, or a journal kit around it.
     KitBackend& Wrap(KitBackend& real);
@@ -52,12 +58,20 @@ class ReplaySession {
     // One line on stderr; the game plays on.
     void Warn(const std::string& text);
     void SaveRecording();
+    // Says where and how the replay parted from the game: status 4.
+    static ExitStatus Diverged(const Divergence& divergence, const ShootGame& game);
+    // The header of the recording Wrap starts.
+    JournalHeader RecordingHeader() const;
+    // The practice fields naming --replay's file as a takeover's source.
+    void NameTheSource(const std::vector<std::uint8_t>& bytes);
 
     const Options& options_;
     std::string gameVersion_;
     std::optional<std::uint32_t> seed_;
     std::optional<Journal> journal_;  // the replay to play, until Wrap takes it
     std::unique_ptr<JournalPlayer> player_;
+    std::unique_ptr<TakeoverKit> takeover_;
+    JournalHeader source_;  // a takeover's practice fields
     std::unique_ptr<JournalRecorder> recorder_;
     // The folder's recording, grown in chunks while the run plays.
     std::unique_ptr<PartWriter> part_;
