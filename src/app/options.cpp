@@ -116,6 +116,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             ->needs("--replay")
             ->excludes(startAtOption);
 
+    app.add_flag("--scores", o.scores,
+                 "list the replay folder's runs by score (practice runs marked) and exit");
+
     app.footer(
         "Exit status: 0 a normal end (window closed, Escape, --frames reached, a replay played to\n"
         "its end); 1 a media file failed to load; 2 a bad command line, input script, output file\n"

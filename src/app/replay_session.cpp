@@ -142,9 +142,23 @@ JournalHeader ReplaySession::RecordingHeader() const {
 KitBackend& ReplaySession::Wrap(KitBackend& real) {
     KitBackend* below = &real;
     if (journal_ && options_.takeOverAt) {
-        takeover_ = std::make_unique<TakeoverKit>(real, std::move(*journal_), *options_.takeOverAt);
+        KitBackend* live = &real;
+        if (!options_.headless) {
+            quiet_ = std::make_unique<TheatreKit>(real);
+            quiet_->SetMode(TheatreKit::Mode::kSeek);
+            live = quiet_.get();
+        }
+        takeover_ =
+            std::make_unique<TakeoverKit>(*live, std::move(*journal_), *options_.takeOverAt);
         journal_.reset();
         below = takeover_.get();
+        if (quiet_) {
+            // Shown and heard from the takeover on, with the music the game last started.
+            takeover_->tookOver = [this] {
+                quiet_->SetMode(TheatreKit::Mode::kShow);
+                if (quiet_->Music() >= 0) quiet_->PlaySoundHandle(quiet_->Music(), kPlayLoop, 1);
+            };
+        }
     } else if (journal_) {
         player_ = std::make_unique<JournalPlayer>(real, std::move(*journal_));
         journal_.reset();
@@ -224,7 +238,8 @@ void ReplaySession::SaveRecording() {
         Warn("cannot write the replay " + recordPath_ + ": " + why);
     }
     if (folder_.empty()) return;
-    const std::string path = FreeReplayPath(folder_, startedAt_, bestScore_);
+    const std::string path = FreeReplayPath(folder_, startedAt_, bestScore_,
+                                            journal.header.practice ? kPracticeSuffix : "");
     if (part_ && !part_->Error().empty()) {
         Warn("cannot write the recording's part file " + part_->Path() + ": " + part_->Error());
     }

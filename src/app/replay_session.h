@@ -12,6 +12,7 @@
 
 #include "app/exit_status.h"
 #include "app/options.h"
+#include "app/theatre/theatre_kit.h"
 #include "kit/journal/journal_player.h"
 #include "kit/journal/journal_recorder.h"
 #include "kit/journal/part_writer.h"
@@ -70,6 +71,8 @@ class ReplaySession {
     std::optional<std::uint32_t> seed_;
     std::optional<Journal> journal_;  // the replay to play, until Wrap takes it
     std::unique_ptr<JournalPlayer> player_;
+    // A window takeover re-simulates up to its iteration unseen and unheard.
+    std::unique_ptr<TheatreKit> quiet_;
     std::unique_ptr<TakeoverKit> takeover_;
     JournalHeader source_;  // a takeover's practice fields
     std::unique_ptr<JournalRecorder> recorder_;
