@@ -134,7 +134,13 @@ class Run {
             std::exit(ExitCode(KitFailed(why)));
         };
         kit_ = CreateSdlKit(kitOptions);
-        InstallKit(&replay_.Wrap(*kit_));
+        // A window run plays over a kit that can start the game again (back to a mark).
+        if (!options_.headless && !replay_.PlayingBack() && !options_.takeOverAt) {
+            stage_.emplace(*kit_);
+            InstallKit(&replay_.Wrap(*stage_));
+        } else {
+            InstallKit(&replay_.Wrap(*kit_));
+        }
         if (options_.headless) return;
         shots_.emplace(
             DefaultScreenshotFolder(),
@@ -171,8 +177,17 @@ class Run {
 
   private:
     void TakeScreenshots();
-    // F12 in a window run: the frame just shown.
-    void TakeScreenshotKey();
+    // The viewer's keys in a window run: F12 saves the frame just shown, F5
+    // sets a mark, F9 ends the game's run to go back to it.
+    void TakeViewerKeys();
+    // The kit the game starts again over, in a window run.
+    TheatreKit* Stage() {
+        if (theatre_) return &theatre_->Kit();
+        if (stage_) return &*stage_;
+        return replay_.Quiet();
+    }
+    // After a run the game ended to start again: true when it starts again.
+    bool StartAgain();
 
     const Options& options_;
     std::optional<InputScript> script_;
@@ -184,6 +199,8 @@ class Run {
     ReplaySession replay_;
     std::optional<ScreenshotKey> shots_;
     std::optional<Theatre> theatre_;
+    std::optional<TheatreKit> stage_;  // a window run's own, without a theatre
+    bool backToMark_ = false;
     std::uint32_t dumpedUpTo_ = 0;  // a theatre's runs again write no line twice
     std::optional<SettingsFile> settings_;
     std::unique_ptr<SdlKit> kit_;
@@ -273,14 +290,15 @@ void Run::PlayGame() {
                 if (!dump_.Write(line) && dumpError_.empty()) dumpError_ = SystemErrorText();
             }
             replay_.AfterFrame(*game_);
-            if (theatre_) {
+            if (theatre_ && !theatre_->HandedOver()) {
                 theatre_->AfterIteration(game_->CurrentState());
             } else if (shots_) {
-                TakeScreenshotKey();
+                TakeViewerKeys();
             }
         };
         game_->Run();
-        if (!theatre_ || !theatre_->Restarting()) break;
+        if (StartAgain()) continue;
+        if (!theatre_ || theatre_->HandedOver() || !theatre_->Restarting()) break;
         // A seek back: the same run again from its beginning.
         ResetFrameGlobals();
         InstallKit(&replay_.Rewind(theatre_->Kit()));
@@ -295,10 +313,42 @@ void Run::PlayGame() {
     if (settings_ && outcome_ == RunOutcome::kFinished) settings_->Save();
 }
 
-void Run::TakeScreenshotKey() {
-    for (ViewerKey key : kit_->Viewer().TakeKeys()) {
-        if (key == ViewerKey::kScreenshot) shots_->Take(FrameCount - 1);
+void Run::TakeViewerKeys() {
+    ViewerPort& port = kit_->Viewer();
+    for (ViewerKey key : port.TakeKeys()) {
+        if (key == ViewerKey::kScreenshot) {
+            shots_->Take(FrameCount - 1);
+        } else if (key == ViewerKey::kMark && Stage()) {
+            port.NoteInTitle(replay_.SetMark() ? "mark set" : "no mark: this run is not recorded");
+        } else if (key == ViewerKey::kBackToMark && Stage() && !backToMark_) {
+            if (!replay_.HasMark()) {
+                port.NoteInTitle("no mark yet");
+                continue;
+            }
+            // The game's run ends at the next iteration's start; PlayGame starts it again.
+            backToMark_ = true;
+            Stage()->SetRestarting(true);
+            Stage()->processMessage = [] { return -1; };
+        }
     }
+}
+
+bool Run::StartAgain() {
+    if (theatre_ && theatre_->TakingOver()) {
+        const std::uint64_t at = *theatre_->TakingOver();
+        theatre_->HandOver();
+        ResetFrameGlobals();
+        InstallKit(&replay_.TakeOverWatched(theatre_->Kit(), kit_->Viewer(), at));
+        return true;
+    }
+    if (!backToMark_) return false;
+    backToMark_ = false;
+    ResetFrameGlobals();
+    InstallKit(&replay_.BackToMark(*Stage(), kit_->Viewer()));
+    // The lines of the path played from the mark on are written again.
+    dumpedUpTo_ =
+        std::min<std::uint32_t>(dumpedUpTo_, static_cast<std::uint32_t>(replay_.MarkIteration()));
+    return true;
 }
 
 void Run::TakeScreenshots() {

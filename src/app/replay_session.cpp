@@ -1,5 +1,7 @@
 #include "app/replay_session.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 
 #include "app/cut_recordings.h"
 #include "app/replay_folder.h"
+#include "app/theatre/seeded_random_kit.h"
 #include "frame/frame_clock.h"
 #include "game/shoot_game.h"
 #include "game/state_dump.h"
@@ -62,13 +65,23 @@ bool ReplaySession::BeforeTakeover() const {
     return options_.takeOverAt && !(takeover_ && takeover_->Live());
 }
 
-void ReplaySession::NameTheSource(const std::vector<std::uint8_t>& bytes) {
+void ReplaySession::NameTheSource(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                                  std::uint64_t at) {
     source_.practice = true;
-    source_.sourceFile = Utf8String(Utf8Path(options_.replayPath).filename());
+    source_.sourceFile = Utf8String(Utf8Path(path).filename());
     source_.sourceCrc = ReplayFileSum(bytes);
     source_.sourceBytes = bytes.size();
-    source_.takeoverAt = *options_.takeOverAt;
+    source_.takeoverAt = at;
 }
+
+namespace {
+
+std::vector<std::uint8_t> FileBytes(const std::string& path) {
+    std::ifstream in(Utf8Path(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
 
 bool ReplaySession::Prepare(std::string& error) {
     if (!options_.replayPath.empty()) {
@@ -96,8 +109,7 @@ bool ReplaySession::Prepare(std::string& error) {
                     std::to_string(journal_->messages.Total() == 0 ? 0 : last);
             return false;
         }
-        std::ifstream in(Utf8Path(options_.replayPath), std::ios::binary);
-        NameTheSource({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+        NameTheSource(options_.replayPath, FileBytes(options_.replayPath), *options_.takeOverAt);
     }
     startedAt_ = std::time(nullptr);
     if (!options_.recordPath.empty()) {
@@ -108,7 +120,14 @@ bool ReplaySession::Prepare(std::string& error) {
             Warn("cannot write the replay " + options_.recordPath + ": " + why);
         }
     }
-    if (!options_.headless) {
+    if (!options_.headless) PrepareFolder();
+    recording_ = !recordPath_.empty() || !folder_.empty();
+    if (recording_ && !seed_) seed_ = std::random_device{}();
+    return true;
+}
+
+void ReplaySession::PrepareFolder() {
+    {
         const std::string folder = DefaultReplayFolder();
         std::error_code failure;
         if (!folder.empty()) fs::create_directories(Utf8Path(folder), failure);
@@ -124,9 +143,73 @@ bool ReplaySession::Prepare(std::string& error) {
             FinishCutRecordings(folder_, std::cerr);
         }
     }
-    recording_ = !recordPath_.empty() || !folder_.empty();
-    if (recording_ && !seed_) seed_ = std::random_device{}();
+}
+
+std::uint64_t ReplaySession::LastIteration(const Journal& journal) {
+    const std::uint64_t messages = journal.messages.Total();
+    return messages > 0 ? messages - 1 : 0;
+}
+
+KitBackend& ReplaySession::TakeOverWatched(TheatreKit& stage, ViewerPort& port, std::uint64_t at) {
+    Journal source = player_->Replay();
+    at = std::min(at, LastIteration(source));
+    NameTheSource(options_.replayPath, FileBytes(options_.replayPath), at);
+    startedAt_ = std::time(nullptr);
+    PrepareFolder();
+    player_.reset();
+    // What is heard goes on: the theatre was showing this very iteration.
+    return RunAgain(stage, port, std::move(source), at, true);
+}
+
+bool ReplaySession::SetMark() {
+    if (!recorder_) return false;
+    mark_ = MarkOf(recorder_->Recorded(), FrameCount);
     return true;
+}
+
+KitBackend& ReplaySession::BackToMark(TheatreKit& stage, ViewerPort& port) {
+    Journal prefix = JournalPrefix(recorder_->Recorded(), *mark_);
+    source_.practice = true;
+    return RunAgain(stage, port, std::move(prefix), mark_->iteration, false);
+}
+
+KitBackend& ReplaySession::RunAgain(TheatreKit& stage, ViewerPort& port, Journal source,
+                                    std::uint64_t at, bool keepMusic) {
+    stage.Rewind();
+    stage.SetMode(TheatreKit::Mode::kSeek);
+    // Unpumped while it re-simulates: a pump an iteration would cost more than the iterations.
+    stage.processMessage = [] { return 0; };
+    auto random = std::make_unique<SeededRandomKit>(stage, *seed_);
+    auto takeover = std::make_unique<TakeoverKit>(*random, std::move(source), at);
+    takeover->tookOver = [this, &stage, &port, at, keepMusic] {
+        stage.processMessage = {};
+        stage.SetMode(TheatreKit::Mode::kShow);
+        if (!keepMusic || stage.MusicHeard() != stage.Music()) {
+            // The music the game last started, where it would be by now.
+            stage.StopHeardMusic();
+            const int music = stage.Music();
+            if (music >= 0) {
+                const double since = static_cast<double>(at - std::min(at, stage.MusicSince()));
+                port.PlayLoopFrom(music, std::llround(since * 1000.0 / 60));
+                stage.MusicNowHeard(music);
+            }
+        }
+        // The new part file holds the run up to here now: the old one can go.
+        if (oldPart_) oldPart_->Discard();
+        oldPart_.reset();
+    };
+    player_.reset();
+    recorder_.reset();
+    takeover_ = std::move(takeover);
+    random_ = std::move(random);
+    bestScore_ = 0;
+    const JournalHeader header = RecordingHeader();
+    recorder_ = std::make_unique<JournalRecorder>(*takeover_, header);
+    if (!folder_.empty()) {
+        if (part_) oldPart_ = std::move(part_);
+        part_ = std::make_unique<PartWriter>(FreePartPath(folder_, startedAt_), header);
+    }
+    return *recorder_;
 }
 
 JournalHeader ReplaySession::RecordingHeader() const {
@@ -199,6 +282,7 @@ ExitStatus ReplaySession::Finish(const ShootGame& game) {
         std::cerr << "trishot: the run ended at iteration " << FrameCount
                   << ", before the takeover at " << takeover_->At() << '\n';
     }
+    if (oldPart_) oldPart_->Discard();
     if (recorder_) {
         recorder_->Finish(FrameCount, Summary(game), bestScore_);
         SaveRecording();

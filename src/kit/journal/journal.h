@@ -97,3 +97,16 @@ struct Journal {
 
 // A field's checksum: CRC-32 of its text.
 std::uint32_t StateFieldSum(const std::string& value);
+
+// Where a run stood at the start of an iteration: how many answers of each
+// kind it had been given, so its journal can be cut back to that point.
+struct JournalMark {
+    std::uint64_t iteration = 0;
+    std::size_t clock = 0;
+    std::uint64_t pad = 0;
+    std::uint64_t keys = 0;
+    std::uint64_t messages = 0;
+};
+JournalMark MarkOf(const Journal& journal, std::uint64_t iteration);
+// The journal as it was at `mark`: its answers and checkpoints up to there.
+Journal JournalPrefix(const Journal& journal, const JournalMark& mark);

@@ -10,16 +10,21 @@
 #include <mutex>
 #include <vector>
 
+#include "kit/sdl/input/key_bindings.h"
 #include "kit/viewer_port.h"
 
 // The viewer key a key press or a controller button stands for; false for none.
-bool ViewerKeyOf(const SDL_Event& event, ViewerKey& key);
+// The marks' keys are the player's (`bindings`; the defaults without).
+bool ViewerKeyOf(const SDL_Event& event, ViewerKey& key, const KeyBindings* bindings = nullptr);
 
 class ViewerKeys {
   public:
     // `ignoring` (may be empty) tells when presses belong to something else:
     // the pause menu's keys must not seek once it closes.
-    explicit ViewerKeys(std::function<bool()> ignoring = {}) : ignoring_(std::move(ignoring)) {}
+    // `bindings` (may be empty) gives the player's keys for the marks.
+    explicit ViewerKeys(std::function<bool()> ignoring = {},
+                        std::function<const KeyBindings*()> bindings = {})
+        : ignoring_(std::move(ignoring)), bindings_(std::move(bindings)) {}
     ViewerKeys(const ViewerKeys&) = delete;
     ViewerKeys& operator=(const ViewerKeys&) = delete;
     ~ViewerKeys() { Stop(); }
@@ -34,6 +39,7 @@ class ViewerKeys {
     static int Watch(void* self, SDL_Event* event);
 
     std::function<bool()> ignoring_;
+    std::function<const KeyBindings*()> bindings_;
     std::mutex mutex_;
     std::vector<ViewerKey> pressed_;
     bool watching_ = false;
