@@ -116,3 +116,48 @@ TEST(TakeoverHeadless, BadTakeoversAreRefusedWithTheirReason) {
 }
 
 }  // namespace
+
+namespace {
+
+// Return in the theatre at the first boss, 3 s of play with a mark and a
+// return to it, Escape: the folder's new replay plays back exactly, its
+// state up to the takeover is the source's, and it is a practice run.
+TEST(TakeoverWindow, ReturnInTheTheatreRecordsAPracticeRunThatPlaysBack) {
+    const std::string dir = MakeTempDir("xvfb-takeover");
+    const std::string script = std::string(TRISHOT_SOURCE_DIR) + "/tests/e2e/takeover_in_xvfb.sh";
+    const std::string command = "bash " + ShellQuote(script) + " " + ShellQuote(TrishotBinary()) +
+                                " " + ShellQuote(dir) + " " + ShellQuote(Source()) + " 2800 >" +
+                                ShellQuote(dir + "/said.txt");
+    const std::optional<int> status = RunXvfbScript(command);
+    if (!status) GTEST_SKIP() << "no working X display on this machine (see above)";
+    ASSERT_EQ(*status, 0) << ReadFile(dir + "/stderr.txt");
+
+    std::vector<std::string> replays;
+    for (const auto& entry : std::filesystem::directory_iterator(dir + "/data/trishot/replays"))
+        if (entry.path().extension() == ".tsreplay") replays.push_back(entry.path().string());
+    ASSERT_EQ(replays.size(), 1u) << ReadFile(dir + "/stderr.txt");
+    EXPECT_NE(replays[0].find("_practice.tsreplay"), std::string::npos) << replays[0];
+    const std::string bytes = ReadFile(replays[0]);
+    const DecodedReplay decoded = DecodeReplay(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(decoded.journal) << decoded.error->message;
+    const JournalHeader& h = decoded.journal->header;
+    EXPECT_TRUE(h.practice);
+    EXPECT_EQ(h.sourceFile, "first_boss.tsreplay");
+    EXPECT_EQ(h.takeoverAt, 2801u);  // paused showing 2800: the next iteration is the player's
+    EXPECT_GT(h.iterations, h.takeoverAt);
+
+    const RunResult again =
+        RunTrishot({"--headless", "--replay", replays[0], "--dump", dir + "/again.json"},
+                   Private(dir));
+    ASSERT_EQ(again.status, 0) << again.err;
+    const RunResult source =
+        RunTrishot({"--headless", "--replay", Source(), "--dump", dir + "/source.json"},
+                   Private(dir));
+    ASSERT_EQ(source.status, 0) << source.err;
+    const auto before = ReadDump(dir + "/source.json");
+    const auto after = ReadDump(dir + "/again.json");
+    ASSERT_GE(after.size(), h.takeoverAt);
+    for (std::uint64_t i = 0; i < h.takeoverAt; ++i) ASSERT_EQ(after[i], before[i]) << "line " << i;
+}
+
+}  // namespace
