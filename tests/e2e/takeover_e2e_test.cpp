@@ -138,7 +138,8 @@ TEST(TakeoverWindow, ReturnInTheTheatreRecordsAPracticeRunThatPlaysBack) {
     ASSERT_EQ(replays.size(), 1u) << ReadFile(dir + "/stderr.txt");
     EXPECT_NE(replays[0].find("_practice.tsreplay"), std::string::npos) << replays[0];
     const std::string bytes = ReadFile(replays[0]);
-    const DecodedReplay decoded = DecodeReplay(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    const DecodedReplay decoded =
+        DecodeReplay(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     ASSERT_TRUE(decoded.journal) << decoded.error->message;
     const JournalHeader& h = decoded.journal->header;
     EXPECT_TRUE(h.practice);
@@ -146,13 +147,11 @@ TEST(TakeoverWindow, ReturnInTheTheatreRecordsAPracticeRunThatPlaysBack) {
     EXPECT_EQ(h.takeoverAt, 2801u);  // paused showing 2800: the next iteration is the player's
     EXPECT_GT(h.iterations, h.takeoverAt);
 
-    const RunResult again =
-        RunTrishot({"--headless", "--replay", replays[0], "--dump", dir + "/again.json"},
-                   Private(dir));
+    const RunResult again = RunTrishot(
+        {"--headless", "--replay", replays[0], "--dump", dir + "/again.json"}, Private(dir));
     ASSERT_EQ(again.status, 0) << again.err;
-    const RunResult source =
-        RunTrishot({"--headless", "--replay", Source(), "--dump", dir + "/source.json"},
-                   Private(dir));
+    const RunResult source = RunTrishot(
+        {"--headless", "--replay", Source(), "--dump", dir + "/source.json"}, Private(dir));
     ASSERT_EQ(source.status, 0) << source.err;
     const auto before = ReadDump(dir + "/source.json");
     const auto after = ReadDump(dir + "/again.json");
