@@ -161,6 +161,16 @@ KitBackend& ReplaySession::TakeOverWatched(TheatreKit& stage, ViewerPort& port, 
     return RunAgain(stage, port, std::move(source), at, true);
 }
 
+KitBackend& ReplaySession::Practise(TheatreKit& stage, ViewerPort& port, const std::string& path,
+                                    Journal replay, std::uint64_t at) {
+    at = std::min(at, LastIteration(replay));
+    NameTheSource(path, FileBytes(path), at);
+    startedAt_ = std::time(nullptr);
+    seed_ = replay.header.seed;
+    mark_.reset();  // a mark of the run left behind means nothing in this one
+    return RunAgain(stage, port, std::move(replay), at, false);
+}
+
 bool ReplaySession::SetMark() {
     if (!recorder_) return false;
     mark_ = MarkOf(recorder_->Recorded(), FrameCount);

@@ -55,6 +55,9 @@ class ReplaySession {
     // Each gives the kit the new run must use.
     // The watched replay from `at` (clamped to its last iteration): Return in the theatre.
     KitBackend& TakeOverWatched(TheatreKit& stage, ViewerPort& port, std::uint64_t at);
+    // A Practice page entry: `replay` (the file at `path`) from iteration `at`.
+    KitBackend& Practise(TheatreKit& stage, ViewerPort& port, const std::string& path,
+                         Journal replay, std::uint64_t at);
     // F5: a mark at the iteration about to start; false when nothing records.
     bool SetMark();
     bool HasMark() const { return mark_.has_value(); }

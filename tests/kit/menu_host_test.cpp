@@ -75,9 +75,8 @@ TEST_F(MenuHostTest, EachChangeReachesThePartsAndTheEntryAtOnce) {
     EXPECT_EQ(parts_.presenter->Mode(), KitScaleMode::kFit);
     EXPECT_TRUE(changes_.back().second.fitScale);
 
-    // Controls, fire, then Space: fire's key in the next iteration.
-    Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_DOWN);
+    // Controls (past Frame delay and Practice), fire, then Space: fire's key in the next iteration.
+    for (int i = 0; i < 3; ++i) Tap(SDL_SCANCODE_DOWN);
     Tap(SDL_SCANCODE_RETURN);
     for (int i = 0; i < 4; ++i) Tap(SDL_SCANCODE_DOWN);
     Tap(SDL_SCANCODE_RETURN);
