@@ -1,12 +1,11 @@
 // The Practice page's source: the best replay that plays, practice runs
 // never, a damaged or diverging better one named and passed over.
-#include "app/practice_source.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "app/practice_source.h"
 #include "kit/journal/replay_file.h"
 
 namespace fs = std::filesystem;
