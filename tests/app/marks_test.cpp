@@ -18,6 +18,7 @@
 #include "kit/journal/journal_player.h"
 #include "kit/journal/journal_recorder.h"
 #include "kit/journal/replay_file.h"
+#include "kit/sdl/random.h"
 #include "kit/viewer_port.h"
 #include "support/recording_kit.h"
 
@@ -205,6 +206,51 @@ TEST_F(Marks, AThousandReturnsLoadNothingAgainAndHoldNoMore) {
     ASSERT_TRUE(decoded.journal) << decoded.error->message;
     // Each return dropped what came after the mark: the replay is 25 iterations long.
     EXPECT_EQ(decoded.journal->messages.Total(), 26u);
+}
+
+}  // namespace
+#endif
+
+#ifndef _WIN32
+namespace {
+
+// After going back, the numbers drawn are a fresh generator's from the run's
+// seed, as its replay played back will draw them, whatever the path left
+// behind drew: never the kit's earlier answers kept for the same places.
+TEST(MarksRandom, ThePathFromTheMarkDrawsWhatAPlaybackWill) {
+    Options options;
+    options.headless = true;
+    options.seed = 5;
+    options.recordPath = ::testing::TempDir() + "/marks_random.tsreplay";
+    ReplaySession session(options, "1.2.3");
+    std::string error;
+    ASSERT_TRUE(session.Prepare(error)) << error;
+    RecordingKit real;
+    SeededRandomKit seeded(real, 5);
+    TheatreKit stage(seeded);
+    NoViewer port;
+    ResetFrameGlobals();
+    InstallKit(&session.Wrap(stage));
+    ASSERT_EQ(ProcessMessage(), 0);  // iteration 0
+    GetRandom(10);
+    GetRandom(10);
+    FrameCount = 1;
+    ASSERT_TRUE(session.SetMark());
+    ASSERT_EQ(ProcessMessage(), 0);  // iteration 1: the path left behind draws small numbers
+    for (int i = 0; i < 5; ++i) GetRandom(10);
+
+    ResetFrameGlobals();
+    InstallKit(&session.BackToMark(stage, port));
+    ASSERT_EQ(ProcessMessage(), 0);  // iteration 0 again, from the journal
+    GetRandom(10);
+    GetRandom(10);
+    FrameCount = 1;
+    ASSERT_EQ(ProcessMessage(), 0);  // live: another path, other numbers
+    KitRandom fresh(5);
+    fresh.Next(10);
+    fresh.Next(10);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(GetRandom(1000000), fresh.Next(1000000)) << i;
+    InstallKit(nullptr);
 }
 
 }  // namespace
