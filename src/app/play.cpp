@@ -444,8 +444,7 @@ bool Run::SurveyScenes(const Journal& replay, std::vector<PracticeScene>& scenes
             if (FrameCount % kCheckpointEvery != 0) return;
             std::vector<StateField> fields;
             const nlohmann::json state = DumpState(game);
-            for (const auto& [name, value] : state.items())
-                fields.push_back({name, value.dump()});
+            for (const auto& [name, value] : state.items()) fields.push_back({name, value.dump()});
             player.AfterIteration(FrameCount, fields);
         };
         game.Run();

@@ -94,9 +94,8 @@ TEST(Options, BadCommandLinesExitWithStatusTwoAndSayWhy) {
 }
 
 TEST(Options, ATakeoverLetsAScriptAndARecordingJoinAReplay) {
-    ParsedCommandLine parsed =
-        Parse({"--headless", "--replay", "a.tsreplay", "--take-over-at", "600", "--input",
-               "/dev/null", "--record", "b.tsreplay"});
+    ParsedCommandLine parsed = Parse({"--headless", "--replay", "a.tsreplay", "--take-over-at",
+                                      "600", "--input", "/dev/null", "--record", "b.tsreplay"});
     ASSERT_FALSE(parsed.exitStatus) << parsed.output;
     EXPECT_EQ(parsed.options.takeOverAt, 600u);
     EXPECT_EQ(parsed.options.inputPath, "/dev/null");
