@@ -255,3 +255,53 @@ TEST(MarksRandom, ThePathFromTheMarkDrawsWhatAPlaybackWill) {
 
 }  // namespace
 #endif
+
+#ifndef _WIN32
+namespace {
+
+// The score of the path a return dropped is not the run's: the replay's best
+// score is the best of the path played.
+TEST(MarksScore, TheBestScoreOfAPathLeftBehindDoesNotCount) {
+    Options options;
+    options.headless = true;
+    options.seed = 5;
+    options.recordPath = ::testing::TempDir() + "/marks_score.tsreplay";
+    ReplaySession session(options, "1.2.3");
+    std::string error;
+    ASSERT_TRUE(session.Prepare(error)) << error;
+    RecordingKit real;
+    SeededRandomKit seeded(real, 5);
+    TheatreKit stage(seeded);
+    NoViewer port;
+    ResetFrameGlobals();
+    InstallKit(&session.Wrap(stage));
+    ShootGame game;
+    ProcessMessage();
+    FrameCount = 1;
+    session.AfterFrame(game);
+    ASSERT_TRUE(session.SetMark());
+    ProcessMessage();
+    game.scoreThousands = 9;  // the path left behind scores 9000
+    FrameCount = 2;
+    session.AfterFrame(game);
+
+    ResetFrameGlobals();
+    InstallKit(&session.BackToMark(stage, port));
+    game.scoreThousands = 0;
+    ProcessMessage();  // iteration 0 again
+    FrameCount = 1;
+    session.AfterFrame(game);
+    ProcessMessage();  // live
+    game.scoreHundreds = 3;
+    FrameCount = 2;
+    session.AfterFrame(game);
+    EXPECT_EQ(session.Finish(game), ExitStatus::kNormalEnd);
+    InstallKit(nullptr);
+    const DecodedReplay decoded = LoadReplay(options.recordPath, "1.2.3");
+    ASSERT_TRUE(decoded.journal) << decoded.error->message;
+    EXPECT_EQ(decoded.journal->header.bestScore, 300);
+    EXPECT_TRUE(decoded.journal->header.practice);
+}
+
+}  // namespace
+#endif
