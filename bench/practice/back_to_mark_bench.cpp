@@ -10,11 +10,14 @@
 // iteration (the worst case: the whole run again), and at the furthest
 // scene's start (as the Practice page's entry would); then, after RETURNS
 // (default 1000) returns to a mark, the resident memory and the kit's handle
-// counts against the same after a warm-up of 100.
+// counts against the same after a warm-up of 100; and a Practice entry (the
+// run saved as a replay file, entered at its last stage's start) to the end
+// of its first live iteration.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -24,6 +27,8 @@
 #include "app/theatre/theatre_kit.h"
 #include "frame/frame_clock.h"
 #include "game/shoot_game.h"
+#include "kit/journal/journal_recorder.h"
+#include "kit/journal/replay_file.h"
 #include "kit/sdl_kit.h"
 
 namespace {
@@ -63,9 +68,55 @@ Summary Of(std::vector<double> times) {
 
 }  // namespace
 
+// The scripted run as a replay file (its own kit), for the Practice entries.
+Journal RecordRun(std::uint64_t& lastStageStart) {
+    SdlKitOptions options;
+    options.headless.on = true;
+    options.seed = 1;
+    options.mediaDirs = {TRISHOT_MEDIA_DIR};
+    options.scriptedEscape = [] { return false; };
+    const ShootGame* playing = nullptr;
+    options.scriptedPad = [&] { return ScriptedPad(playing ? playing->CurrentState() : 0); };
+    options.quitRequested = [] { return FrameCount >= kRunIterations; };
+    options.headless.frameWanted = [] { return false; };
+    std::unique_ptr<SdlKit> kit = CreateSdlKit(options);
+    JournalHeader header;
+    header.gameVersion = "bench";
+    header.seed = 1;
+    header.mode = RecordedMode::kHeadless;
+    header.refreshHz = 60;
+    JournalRecorder recorder(*kit, header);
+    ResetFrameGlobals();
+    InstallKit(&recorder);
+    {
+        ShootGame game;
+        playing = &game;
+        int scene = 0;
+        game.afterFrame = [&] {
+            if (game.CurrentState() == scene) return;
+            scene = game.CurrentState();
+            if (scene == kStateStage1 || scene == kStateStage2 || scene == kStateStage3)
+                lastStageStart = FrameCount;
+        };
+        game.Run();
+        recorder.Finish(FrameCount, RunSummary{}, 0);
+    }
+    InstallKit(nullptr);
+    return recorder.Recorded();
+}
+
 int main(int argc, char** argv) {
     const int returns = argc > 1 ? std::atoi(argv[1]) : 1000;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    std::uint64_t practiceAt = 0;
+    const Journal recorded = RecordRun(practiceAt);
+    const std::string practicePath =
+        (std::filesystem::temp_directory_path() / "trishot_practice_bench.tsreplay").string();
+    std::string saveError;
+    if (!SaveReplay(practicePath, recorded, saveError)) {
+        std::fprintf(stderr, "%s\n", saveError.c_str());
+        return 1;
+    }
     Options options;
     options.headless = true;
     options.seed = 1;
@@ -200,7 +251,29 @@ int main(int argc, char** argv) {
         "kit handles (images, sounds, fonts) at warm-up: %d %d %d; at the end: %d %d %d "
         "(one more each from the probe itself)\n",
         warm[0], warm[1], warm[2], end[0], end[1], end[2]);
+    // A Practice entry: the saved run, from its last stage's start.
+    {
+        std::vector<double> times;
+        for (int i = 0; i < 20; ++i) {
+            const double askedAt = NowMs();
+            ResetFrameGlobals();
+            InstallKit(&session.Practise(stage, viewer, practicePath, recorded, practiceAt));
+            double live = 0;
+            play(practiceAt + 1, [&] {
+                if (FrameCount == practiceAt + 1) live = NowMs() - askedAt;
+            });
+            times.push_back(live);
+        }
+        const Summary s = Of(times);
+        std::printf(
+            "Practice entry at the last stage start (%llu) to the first live frame: "
+            "median %.2f ms, slowest %.2f ms (20)\n",
+            static_cast<unsigned long long>(practiceAt), s.median, s.slowest);
+    }
+
     stage.SetRestarting(false);
     InstallKit(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove(practicePath, ignored);
     return 0;
 }

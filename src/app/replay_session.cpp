@@ -178,6 +178,8 @@ bool ReplaySession::SetMark() {
 }
 
 KitBackend& ReplaySession::BackToMark(TheatreKit& stage, ViewerPort& port) {
+    // Without a mark (the caller asks HasMark first), back to the very start.
+    if (!mark_) mark_ = JournalMark{};
     Journal prefix = JournalPrefix(recorder_->Recorded(), *mark_);
     source_.practice = true;
     return RunAgain(stage, port, std::move(prefix), mark_->iteration, false);
