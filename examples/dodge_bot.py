@@ -8,6 +8,10 @@ it survived and its score. It shows how to use the channel; it is not a strong
 player.
 
     python3 examples/dodge_bot.py [--trishot build/trishot] [--seed 1] [--frames 20000]
+                                  [--replay FILE --take-over-at N [--record NEW]]
+
+With --replay and --take-over-at it starts from that iteration of a replay (a boss,
+say) instead of the title: the game plays the replay up to N unasked, then the bot.
 
 Python standard library only.
 """
@@ -86,14 +90,29 @@ def main():
     parser.add_argument("--trishot", default="build/trishot", help="the game binary")
     parser.add_argument("--seed", type=int, default=1, help="the game's random seed")
     parser.add_argument("--frames", type=int, default=20000, help="give up after this many")
+    parser.add_argument("--replay", help="start from this replay...")
+    parser.add_argument("--take-over-at", type=int, help="...at this iteration")
+    parser.add_argument("--record", help="record the run as a new replay")
     args = parser.parse_args()
 
+    start = ["--seed", str(args.seed)]
+    if args.replay is not None:
+        start = ["--replay", args.replay, "--take-over-at", str(args.take_over_at or 0)]
+    if args.record is not None:
+        start += ["--record", args.record]
     game = subprocess.Popen(
-        [args.trishot, "--headless", "--seed", str(args.seed),
-         "--control", "-", "--dump", "-", "--dump-detail"],
+        [args.trishot, "--headless", *start, "--control", "-", "--dump", "-", "--dump-detail"],
         stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     keys = "-"
     state = None
+    # The replay's iterations come first, one state line each, asking for no keys.
+    for _ in range(args.take_over_at or 0):
+        line = game.stdout.readline()
+        if not line:
+            break
+        state = json.loads(line)
+        if state["state"] in STAGES:
+            keys = choose_keys(state)
     best_score = 0
     in_play = 0  # iterations spent in a stage with the player alive
     for _ in range(args.frames):

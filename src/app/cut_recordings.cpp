@@ -36,7 +36,8 @@ void FinishOne(const std::string& folder, const std::string& part, std::ostream&
     }
     const JournalHeader& h = recovered.journal->header;
     const std::string path =
-        FreeReplayPath(folder, static_cast<std::time_t>(h.startedAt), h.bestScore, kCutSuffix);
+        FreeReplayPath(folder, static_cast<std::time_t>(h.startedAt), h.bestScore,
+                       std::string(h.practice ? kPracticeSuffix : "") + kCutSuffix);
     std::string why;
     if (!SaveReplay(path, *recovered.journal, why)) {
         log << "trishot: warning: cannot write the cut replay " << path << ": " << why << "; "

@@ -4,6 +4,8 @@
 
 #include "app/options.h"
 #include "app/play.h"
+#include "app/replay_folder.h"
+#include "app/score_list.h"
 #include "kit/sys/host_loop.h"
 #include "kit/sys/parent_console.h"
 #include "kit/sys/utf8_arguments.h"
@@ -19,6 +21,10 @@ int main(int argc, char** argv) {
     if (parsed.exitStatus) {
         (*parsed.exitStatus == ExitStatus::kNormalEnd ? std::cout : std::cerr) << parsed.output;
         return LeaveMain(ExitCode(*parsed.exitStatus));
+    }
+    if (parsed.options.scores) {
+        return LeaveMain(
+            ExitCode(ListScores(DefaultReplayFolder(), GameVersion(), std::cout, std::cerr)));
     }
     return LeaveMain(ExitCode(Play(parsed.options)));
 }

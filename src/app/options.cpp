@@ -104,10 +104,20 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                    "play a replay back (in a window at its pace, Tab for 4x; with --headless as "
                    "fast as possible)")
         ->type_name("FILE")
-        ->excludes(recordOption)
-        ->excludes(seedOption)
-        ->excludes(inputOption);
+        ->excludes(seedOption);
     startAtOption->needs("--replay");
+    std::uint64_t takeOverAt = 0;
+    auto* takeOverOption =
+        app.add_option("--take-over-at", takeOverAt,
+                       "with --replay: play it to this iteration, then go on live (keys in a "
+                       "window; --input or --control with --headless), recording a new replay")
+            ->type_name("ITERATION")
+            ->check(CLI::NonNegativeNumber)
+            ->needs("--replay")
+            ->excludes(startAtOption);
+
+    app.add_flag("--scores", o.scores,
+                 "list the replay folder's runs by score (practice runs marked) and exit");
 
     app.footer(
         "Exit status: 0 a normal end (window closed, Escape, --frames reached, a replay played to\n"
@@ -131,6 +141,16 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             if (o.headless)
                 throw CLI::ValidationError("--start-at", "needs a window, not --headless");
             o.startAt = startAt;
+        }
+        if (*takeOverOption) {
+            o.takeOverAt = takeOverAt;
+        } else if (!o.replayPath.empty()) {
+            // A replay answers the keys itself and records nothing, until it is taken over.
+            if (*recordOption)
+                throw CLI::ValidationError("--record",
+                                           "excludes --replay (without --take-over-at)");
+            if (!o.inputPath.empty())
+                throw CLI::ValidationError("--input", "excludes --replay (without --take-over-at)");
         }
         for (const std::string& text : shots) o.screenshots.push_back(ParseScreenshot(text));
     } catch (const CLI::ParseError& error) {

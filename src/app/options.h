@@ -39,6 +39,11 @@ struct Options {
     std::string replayPath;
     // --start-at: the theatre opens paused at this iteration of the replay.
     std::optional<std::uint64_t> startAt;
+    // --take-over-at: play the replay to this iteration, then go on live and
+    // record (keys in a window; --input or --control with --headless).
+    std::optional<std::uint64_t> takeOverAt;
+    // --scores: list the replay folder's runs by score and end.
+    bool scores = false;
 };
 
 struct ParsedCommandLine {

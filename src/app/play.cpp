@@ -16,9 +16,12 @@
 #include "app/input_script.h"
 #include "app/menu_settings.h"
 #include "app/output_failure.h"
+#include "app/practice_source.h"
+#include "app/replay_folder.h"
 #include "app/replay_session.h"
 #include "app/screenshot_key.h"
 #include "app/settings_file.h"
+#include "app/theatre/seeded_random_kit.h"
 #include "app/theatre/theatre.h"
 #include "frame/frame_clock.h"
 #include "game/shoot_game.h"
@@ -135,8 +138,15 @@ class Run {
             std::exit(ExitCode(KitFailed(why)));
         };
         kit_ = CreateSdlKit(kitOptions);
-        InstallKit(&replay_.Wrap(*kit_));
+        // A window run plays over a kit that can start the game again (back to a mark).
+        if (!options_.headless && !replay_.PlayingBack() && !options_.takeOverAt) {
+            stage_.emplace(*kit_);
+            InstallKit(&replay_.Wrap(*stage_));
+        } else {
+            InstallKit(&replay_.Wrap(*kit_));
+        }
         if (options_.headless) return;
+        FindPractice();
         shots_.emplace(
             DefaultScreenshotFolder(),
             [this](const std::string& path, std::string& error) {
@@ -172,8 +182,20 @@ class Run {
 
   private:
     void TakeScreenshots();
-    // F12 in a window run: the frame just shown.
-    void TakeScreenshotKey();
+    // The viewer's keys in a window run: F12 saves the frame just shown, F5
+    // sets a mark, F9 ends the game's run to go back to it.
+    void TakeViewerKeys();
+    // The kit the game starts again over, in a window run.
+    TheatreKit* Stage() {
+        if (theatre_) return &theatre_->Kit();
+        if (stage_) return &*stage_;
+        return replay_.Quiet();
+    }
+    // After a run the game ended to start again: true when it starts again.
+    bool StartAgain();
+    // The Practice page's replay, found once as the run starts (the menu cannot run the game).
+    void FindPractice();
+    bool SurveyScenes(const Journal& replay, std::vector<PracticeScene>& scenes, std::string& why);
 
     const Options& options_;
     std::optional<InputScript> script_;
@@ -185,6 +207,10 @@ class Run {
     ReplaySession replay_;
     std::optional<ScreenshotKey> shots_;
     std::optional<Theatre> theatre_;
+    std::optional<TheatreKit> stage_;  // a window run's own, without a theatre
+    bool backToMark_ = false;
+    PracticeSource practice_;
+    std::optional<std::size_t> practiceChosen_;
     std::uint32_t dumpedUpTo_ = 0;  // a theatre's runs again write no line twice
     std::optional<SettingsFile> settings_;
     std::unique_ptr<SdlKit> kit_;
@@ -200,16 +226,33 @@ SdlKitOptions Run::KitOptions() {
     kit.headless.refreshHz = options_.refreshHz;
     kit.seed = replay_.Seed();
     kit.window.tabFastForward = replay_.PlayingBack() && !options_.headless;
+    // Before a takeover the replay holds the keys: a script's Escape and quit
+    // wait for it, and the control channel reads its first line at it.
     if (script_) {
         kit.scriptedPad = [this] { return script_->PadAt(FrameCount); };
-        kit.scriptedEscape = [this] { return script_->EscapeAt(FrameCount); };
+        kit.scriptedEscape = [this] {
+            return !replay_.BeforeTakeover() && script_->EscapeAt(FrameCount);
+        };
     } else if (control_) {
         kit.scriptedPad = [this] { return control_->At(FrameCount).pad; };
-        kit.scriptedEscape = [this] { return control_->At(FrameCount).escape; };
+        kit.scriptedEscape = [this] {
+            return !replay_.BeforeTakeover() && control_->At(FrameCount).escape;
+        };
     } else if (options_.headless) {
         // Headless without a script: nothing is ever held.
         kit.scriptedPad = [] { return 0; };
         kit.scriptedEscape = [] { return false; };
+    }
+    if (!options_.headless && !replay_.PlayingBack()) {
+        kit.player.practiceView = [this](MenuValues& values) { ShowPractice(practice_, values); };
+        kit.player.practiceChosen = [this](int scene) {
+            if (scene < 0 || static_cast<std::size_t>(scene) >= practice_.scenes.size() || !Stage())
+                return;
+            // The game's run ends at the next iteration's start; PlayGame starts it at the scene.
+            practiceChosen_ = static_cast<std::size_t>(scene);
+            Stage()->SetRestarting(true);
+            Stage()->processMessage = [] { return -1; };
+        };
     }
     // Only a run the player holds pauses for a lost controller or a sleep.
     if (!options_.headless && !script_ && !control_ && !replay_.PlayingBack()) {
@@ -225,6 +268,7 @@ SdlKitOptions Run::KitOptions() {
     kit.quitRequested = [this] {
         if (!dumpError_.empty()) return true;
         if (options_.frames && FrameCount >= *options_.frames) return true;
+        if (replay_.BeforeTakeover()) return false;
         // Asked first thing in every iteration, so this reads its control line.
         if (control_ && control_->At(FrameCount).quit) return true;
         return script_ && script_->QuitAt(FrameCount);
@@ -276,14 +320,15 @@ void Run::PlayGame() {
                 if (!dump_.Write(line) && dumpError_.empty()) dumpError_ = SystemErrorText();
             }
             replay_.AfterFrame(*game_);
-            if (theatre_) {
+            if (theatre_ && !theatre_->HandedOver()) {
                 theatre_->AfterIteration(game_->CurrentState());
             } else if (shots_) {
-                TakeScreenshotKey();
+                TakeViewerKeys();
             }
         };
         game_->Run();
-        if (!theatre_ || !theatre_->Restarting()) break;
+        if (StartAgain()) continue;
+        if (!theatre_ || theatre_->HandedOver() || !theatre_->Restarting()) break;
         // A seek back: the same run again from its beginning.
         ResetFrameGlobals();
         InstallKit(&replay_.Rewind(theatre_->Kit()));
@@ -298,10 +343,158 @@ void Run::PlayGame() {
     if (settings_ && outcome_ == RunOutcome::kFinished) settings_->Save();
 }
 
-void Run::TakeScreenshotKey() {
-    for (ViewerKey key : kit_->Viewer().TakeKeys()) {
-        if (key == ViewerKey::kScreenshot) shots_->Take(FrameCount - 1);
+void Run::TakeViewerKeys() {
+    ViewerPort& port = kit_->Viewer();
+    for (ViewerKey key : port.TakeKeys()) {
+        if (key == ViewerKey::kScreenshot) {
+            shots_->Take(FrameCount - 1);
+        } else if (key == ViewerKey::kMark && Stage()) {
+            port.NoteInTitle(replay_.SetMark() ? "mark set" : "no mark: this run is not recorded");
+        } else if (key == ViewerKey::kBackToMark && Stage() && !backToMark_) {
+            if (!replay_.HasMark()) {
+                port.NoteInTitle("no mark yet");
+                continue;
+            }
+            // The game's run ends at the next iteration's start; PlayGame starts it again.
+            backToMark_ = true;
+            Stage()->SetRestarting(true);
+            Stage()->processMessage = [] { return -1; };
+        }
     }
+}
+
+void Run::FindPractice() {
+    TheatreKit* stage = Stage();
+    const std::string folder = DefaultReplayFolder();
+    if (!stage || folder.empty()) return;
+    practice_ =
+        FindPracticeSource(folder, GameVersion(),
+                           [this](const Journal& replay, std::vector<PracticeScene>& scenes,
+                                  std::string& why) { return SurveyScenes(replay, scenes, why); });
+}
+
+namespace {
+
+// Where the scenes a practice can start at begin, as a run goes.
+class SceneWatch {
+  public:
+    void After(const ShootGame& game, std::vector<PracticeScene>& scenes) {
+        const int state = game.CurrentState();
+        const Stage* stage = Find(state);
+        if (state != scene_) {
+            scene_ = state;
+            if (stage) {
+                Add(stage->name, FrameCount, scenes);
+                const BossController& boss = stage->boss(game);
+                bossAtStart_ = {boss.phaseIndex, boss.phaseCountdown};
+                bossSeen_ = false;
+            }
+            return;
+        }
+        if (!stage || bossSeen_) return;
+        const BossController& boss = stage->boss(game);
+        if (std::make_pair(boss.phaseIndex, boss.phaseCountdown) == bossAtStart_) return;
+        // The boss began to move in the iteration just done: that is the fight's first.
+        bossSeen_ = true;
+        Add(stage->bossName, FrameCount - 1, scenes);
+    }
+
+  private:
+    struct Stage {
+        int state;
+        const char* name;
+        const char* bossName;
+        const BossController& (*boss)(const ShootGame&);
+    };
+    static const Stage* Find(int state) {
+        static const Stage kStages[] = {
+            {kStateStage1, "stage 1", "first boss",
+             [](const ShootGame& g) -> const BossController& { return g.firstBoss; }},
+            {kStateStage2, "stage 2", "second boss",
+             [](const ShootGame& g) -> const BossController& { return g.secondBoss; }},
+            {kStateStage3, "stage 3", "last boss",
+             [](const ShootGame& g) -> const BossController& { return g.lastBoss; }},
+        };
+        for (const Stage& stage : kStages)
+            if (stage.state == state) return &stage;
+        return nullptr;
+    }
+    // Each scene once, the first time the run reaches it, in the game's order.
+    static void Add(const char* name, std::uint64_t iteration, std::vector<PracticeScene>& scenes) {
+        for (const PracticeScene& scene : scenes)
+            if (scene.name == name) return;
+        scenes.push_back({name, iteration});
+    }
+
+    int scene_ = 0;
+    std::pair<int, int> bossAtStart_;
+    bool bossSeen_ = false;
+};
+
+}  // namespace
+
+bool Run::SurveyScenes(const Journal& replay, std::vector<PracticeScene>& scenes,
+                       std::string& why) {
+    TheatreKit& stage = *Stage();
+    const TheatreKit::Mode mode = stage.CurrentMode();
+    KitBackend* installed = InstalledKit();
+    stage.Rewind();
+    stage.SetMode(TheatreKit::Mode::kSeek);
+    stage.SetRestarting(true);
+    stage.processMessage = [] { return 0; };
+    SeededRandomKit random(stage, replay.header.seed);
+    JournalPlayer player(random, replay);
+    ResetFrameGlobals();
+    InstallKit(&player);
+    {
+        ShootGame game;
+        SceneWatch watch;
+        game.afterFrame = [&] {
+            watch.After(game, scenes);
+            if (FrameCount % kCheckpointEvery != 0) return;
+            std::vector<StateField> fields;
+            const nlohmann::json state = DumpState(game);
+            for (const auto& [name, value] : state.items()) fields.push_back({name, value.dump()});
+            player.AfterIteration(FrameCount, fields);
+        };
+        game.Run();
+    }
+    InstallKit(installed);
+    stage.processMessage = {};
+    stage.Rewind();
+    stage.SetMode(mode);
+    ResetFrameGlobals();
+    if (!player.Diverged()) return true;
+    why = "it diverges at iteration " + std::to_string(player.Diverged()->iteration);
+    return false;
+}
+
+bool Run::StartAgain() {
+    if (practiceChosen_) {
+        const PracticeScene& scene = practice_.scenes[*practiceChosen_];
+        practiceChosen_.reset();
+        ResetFrameGlobals();
+        InstallKit(&replay_.Practise(*Stage(), kit_->Viewer(), practice_.path, practice_.replay,
+                                     scene.iteration));
+        dumpedUpTo_ =
+            std::min<std::uint32_t>(dumpedUpTo_, static_cast<std::uint32_t>(scene.iteration));
+        return true;
+    }
+    if (theatre_ && theatre_->TakingOver()) {
+        const std::uint64_t at = *theatre_->TakingOver();
+        theatre_->HandOver();
+        ResetFrameGlobals();
+        InstallKit(&replay_.TakeOverWatched(theatre_->Kit(), kit_->Viewer(), at));
+        return true;
+    }
+    if (!backToMark_) return false;
+    backToMark_ = false;
+    ResetFrameGlobals();
+    InstallKit(&replay_.BackToMark(*Stage(), kit_->Viewer()));
+    // The lines of the path played from the mark on are written again.
+    dumpedUpTo_ =
+        std::min<std::uint32_t>(dumpedUpTo_, static_cast<std::uint32_t>(replay_.MarkIteration()));
+    return true;
 }
 
 void Run::TakeScreenshots() {

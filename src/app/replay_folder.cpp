@@ -19,6 +19,7 @@ struct ReplayName {
     std::string startedAt;  // as written in the name: sorts by time
     std::uint64_t copy = 1;
     std::int64_t score = 0;
+    bool practice = false;
 };
 
 bool Newer(const ReplayName& a, const ReplayName& b) {
@@ -28,7 +29,7 @@ bool Newer(const ReplayName& a, const ReplayName& b) {
 
 std::vector<ReplayName> ListReplays(const std::string& folder) {
     static const std::regex pattern(
-        R"(trishot_(\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2})_score-(\d{1,15})(?:_cut)?(?:-(\d{1,6}))?\.tsreplay)");
+        R"(trishot_(\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2})_score-(\d{1,15})(_practice)?(?:_cut)?(?:-(\d{1,6}))?\.tsreplay)");
     std::vector<ReplayName> found;
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(Utf8Path(folder), error)) {
@@ -40,7 +41,8 @@ std::vector<ReplayName> ListReplays(const std::string& folder) {
         replay.path = Utf8String(entry.path());
         replay.startedAt = match[1];
         replay.score = std::stoll(match[2]);
-        if (match[3].matched) replay.copy = std::stoull(match[3]);
+        replay.practice = match[3].matched;
+        if (match[4].matched) replay.copy = std::stoull(match[4]);
         found.push_back(replay);
     }
     return found;
@@ -130,9 +132,10 @@ std::vector<std::string> RotateReplayFolder(const std::string& folder, std::size
     std::vector<std::string> removed;
     if (replays.size() <= keep) return removed;
     // The best score, the newest file among equals (the list is newest first).
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < replays.size(); ++i) {
-        if (replays[i].score > replays[best].score) best = i;
+    std::size_t best = replays.size();
+    for (std::size_t i = 0; i < replays.size(); ++i) {
+        if (replays[i].practice) continue;
+        if (best == replays.size() || replays[i].score > replays[best].score) best = i;
     }
     for (std::size_t i = keep; i < replays.size(); ++i) {
         if (i == best) continue;

@@ -14,6 +14,9 @@ inline constexpr char kReplayExtension[] = ".tsreplay";
 inline constexpr char kPartExtension[] = ".part";
 // Before the extension of a replay finished from the part file of a run that died.
 inline constexpr char kCutSuffix[] = "_cut";
+// Before the extension (and before "_cut") of a practice run: it is kept and
+// rotated like any run, but never chosen as the folder's best.
+inline constexpr char kPracticeSuffix[] = "_practice";
 
 // $XDG_DATA_HOME/trishot/replays, else $HOME/.local/share/trishot/replays;
 // "" when neither variable is set.
@@ -42,6 +45,6 @@ std::vector<std::string> ListPartFiles(const std::string& folder);
 // Removes the replays (files named like ours, cut ones too; nothing else,
 // part files included, is touched) beyond
 // the `keep` newest, keeping the best-scoring one as well (the newest of a
-// tie). Returns the paths removed; `error` names the first that could not be.
+// tie; never a practice run). Returns the paths removed; `error` names the first that could not be.
 std::vector<std::string> RotateReplayFolder(const std::string& folder, std::size_t keep,
                                             std::string& error);

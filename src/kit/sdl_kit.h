@@ -99,6 +99,10 @@ struct SdlKitOptions {
         // Called after each change made in the pause menu (a window's only),
         // with the menu's values before and after; the kit has applied it.
         std::function<void(const MenuValues& before, const MenuValues& after)> changed;
+        // The Practice page's scenes and note, filled in as the menu opens
+        // (unset: "no replay yet"); and the scene chosen there.
+        std::function<void(MenuValues& values)> practiceView;
+        std::function<void(int scene)> practiceChosen;
     } player;
 
     // No window: an offscreen software target, a virtual clock, no sound device.

@@ -28,6 +28,9 @@ enum class ViewerKey : std::uint8_t {
     kSlower,  // a controller's d-pad down
     kFaster,  // a controller's d-pad up
     kScreenshot,
+    kTakeOver,    // Return, a controller's Y: play on from the shown frame
+    kMark,        // F5 (rebindable): set a mark
+    kBackToMark,  // F9 (rebindable): go back to it
 };
 
 // What the theatre's bar shows: where the shown frame is in the run.
@@ -55,6 +58,8 @@ class ViewerPort {
     // What the bar shows from now on. It is drawn over the output (never on
     // the canvas) while paused and for a while after any key.
     virtual void ShowBar(const TheatreBarView& bar) = 0;
+    // The bar goes for good (a replay taken over).
+    virtual void HideBar() {}
     // Holds every sound where it is, or lets them go on.
     virtual void PauseSound(bool paused) = 0;
     // Plays `sound` looping as if it had started `offsetMs` ago.

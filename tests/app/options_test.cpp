@@ -82,12 +82,24 @@ TEST(Options, BadCommandLinesExitWithStatusTwoAndSayWhy) {
              {"--replay", "a.tsreplay", "--record", "b.tsreplay"},
              {"--replay", "a.tsreplay", "--seed", "1"},
              {"--replay", "a.tsreplay", "--input", "/dev/null"},
+             {"--take-over-at", "5"},
+             {"--replay", "a.tsreplay", "--take-over-at", "-1"},
+             {"--replay", "a.tsreplay", "--take-over-at", "5", "--start-at", "5"},
          }) {
         ParsedCommandLine parsed = Parse(args);
         ASSERT_TRUE(parsed.exitStatus) << args[0];
         EXPECT_EQ(*parsed.exitStatus, ExitStatus::kBadInput) << args[0];
         EXPECT_FALSE(parsed.output.empty()) << args[0];
     }
+}
+
+TEST(Options, ATakeoverLetsAScriptAndARecordingJoinAReplay) {
+    ParsedCommandLine parsed = Parse({"--headless", "--replay", "a.tsreplay", "--take-over-at",
+                                      "600", "--input", "/dev/null", "--record", "b.tsreplay"});
+    ASSERT_FALSE(parsed.exitStatus) << parsed.output;
+    EXPECT_EQ(parsed.options.takeOverAt, 600u);
+    EXPECT_EQ(parsed.options.inputPath, "/dev/null");
+    EXPECT_EQ(parsed.options.recordPath, "b.tsreplay");
 }
 
 TEST(Options, HelpAndVersionEndWithStatusZero) {

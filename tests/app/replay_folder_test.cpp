@@ -1,11 +1,11 @@
-#include "app/replay_folder.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
+
+#include "app/replay_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -61,6 +61,30 @@ TEST_F(ReplayFolder, KeepsTheFiftyNewestAndTheBestAndNothingElseOfOurs) {
     EXPECT_FALSE(names.count(Name(20, 20)));
     EXPECT_TRUE(names.count(Name(70, 1000)));
     EXPECT_EQ(removed.size(), 2u);
+}
+
+TEST_F(ReplayFolder, APracticeRunIsRotatedLikeAnyButNeverKeptAsTheBest) {
+    // The oldest run is a practice run with the highest score; the next oldest the best played one.
+    const std::string practice = "trishot_2026-01-01_10-00-00_score-99990_practice.tsreplay";
+    const std::string practiceCut = "trishot_2026-01-01_10-00-30_score-99990_practice_cut.tsreplay";
+    Touch(practice);
+    Touch(practiceCut);
+    Touch(Name(1, 900));
+    for (int minute = 2; minute < 60; ++minute) Touch(Name(minute, 10));
+    std::string error;
+    RotateReplayFolder(dir, kReplaysKept, error);
+    EXPECT_EQ(error, "");
+    const std::set<std::string> names = Names();
+    EXPECT_FALSE(names.count(practice));
+    EXPECT_FALSE(names.count(practiceCut));
+    EXPECT_TRUE(names.count(Name(1, 900)));
+    EXPECT_EQ(names.size(), 51u);
+
+    // Among the newest, a practice run stays like any other.
+    const std::string recent = "trishot_2026-01-02_10-00-00_score-5_practice.tsreplay";
+    Touch(recent);
+    RotateReplayFolder(dir, kReplaysKept, error);
+    EXPECT_TRUE(Names().count(recent));
 }
 
 TEST_F(ReplayFolder, ABestScoreAmongTheNewestKeepsTheFolderAtFifty) {

@@ -81,7 +81,9 @@ constexpr char kFreshFile[] =
     "ice_and_thunder = X\n"
     "start = C\n"
     "pause = P, Pause\n"
-    "fullscreen = F11\n";
+    "fullscreen = F11\n"
+    "mark = F5\n"
+    "back_to_mark = F9\n";
 
 TEST_F(SettingsTable, AMissingFileIsCreatedWithTheseBytes) {
     std::ostringstream warnings;

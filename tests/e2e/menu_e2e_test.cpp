@@ -197,4 +197,78 @@ TEST_F(MenuWindow, OverStageOneAtTwiceTheSizeTheMenuIsSharpAndReadable) {
     EXPECT_EQ(game->Wait(10000), 0) << game->Stderr();
 }
 
+// The Practice page over the folder's one replay (the committed first boss
+// run): the page is drawn (its picture differs from the menu's first page and
+// has its highlighted line), choosing the first boss plays on live from the
+// fight's first iteration, and the practice run it records plays back.
+TEST_F(MenuWindow, PracticeStartsLiveAtTheFirstBossOfTheBestReplay) {
+    const std::string data = work_ + "/data";
+    fs::create_directories(data + "/trishot/replays");
+    fs::copy_file(std::string(TRISHOT_SOURCE_DIR) + "/tests/replays/first_boss.tsreplay",
+                  data + "/trishot/replays/trishot_2026-12-01_10-00-00_score-270.tsreplay");
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string before = saved != nullptr ? saved : "";
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    auto game = Launch({});
+    ::setenv("XDG_DATA_HOME", before.c_str(), 1);
+    ASSERT_TRUE(game->WaitForState(kTitleState)) << game->Stderr();
+    OpenMenu(*game);
+    const WindowGeometry g = game->Geometry();
+    auto grab = [&] {
+        const Picture screen = session_->GrabScreen();
+        std::vector<Rgb> window;
+        for (int y = g.y; y < g.y + g.height; ++y)
+            for (int x = g.x; x < g.x + g.width; ++x) window.push_back(screen.At(x, y));
+        return window;
+    };
+    const std::vector<Rgb> firstPage = grab();
+    // Practice is third from the end (before Controls and Quit).
+    for (int i = 0; i < 3; ++i) game->Key("Up");
+    game->Key("Return");
+    Pause(500);
+    const std::vector<Rgb> practicePage = grab();
+    std::size_t differing = 0, gold = 0;
+    for (std::size_t i = 0; i < practicePage.size(); ++i) {
+        const Rgb a = firstPage[i], b = practicePage[i];
+        differing += a.r != b.r || a.g != b.g || a.b != b.b;
+        gold += b.r > 200 && b.g > 140 && b.g < 240 && b.b < 110;
+    }
+    EXPECT_GT(differing, 500u) << "the Practice page looks like the first page";
+    EXPECT_GT(gold, 200u) << "no highlighted line";
+    game->Key("Down");  // stage 1, then the first boss
+    game->Key("Return");
+    for (int waited = 0; waited < 10000; waited += 100) {
+        const auto dump = game->Dump();
+        if (!dump.empty() && dump.back()["frame"].get<int>() > 2800) break;
+        Pause(100);
+    }
+    game->Hold("Escape", 300);
+    ASSERT_EQ(game->Wait(10000), 0) << game->Stderr();
+
+    // The fight's first iteration: the one in which the boss first moved.
+    const std::string dir = work_;
+    RunResult source =
+        RunTrishot({"--headless", "--replay",
+                    std::string(TRISHOT_SOURCE_DIR) + "/tests/replays/first_boss.tsreplay",
+                    "--dump", dir + "/source.json"});
+    ASSERT_EQ(source.status, 0) << source.err;
+    std::uint64_t fight = 0;
+    for (const auto& line : ReadDump(dir + "/source.json")) {
+        if (line["state"] == kStage1State && line["firstBoss"]["phaseCountdown"] != 120) {
+            fight = line["frame"].get<std::uint64_t>() - 1;
+            break;
+        }
+    }
+    ASSERT_GT(fight, 0u);
+    std::string practice;
+    for (const auto& entry : fs::directory_iterator(data + "/trishot/replays"))
+        if (entry.path().string().find("_practice.tsreplay") != std::string::npos)
+            practice = entry.path().string();
+    ASSERT_FALSE(practice.empty()) << game->Stderr();
+    RunResult again = RunTrishot({"--headless", "--replay", practice});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.err.find("taken over at iteration " + std::to_string(fight)), std::string::npos)
+        << again.err;
+}
+
 }  // namespace

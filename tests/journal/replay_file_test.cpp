@@ -82,7 +82,7 @@ TEST(ReplayFile, RefusalsNameTheirReason) {
     std::vector<std::uint8_t> magic = good;
     magic[0] = 'X';
     std::vector<std::uint8_t> future = good;
-    future[8] = 3;
+    future[8] = 4;
     std::vector<std::uint8_t> zero = good;
     zero[8] = 0;
     std::vector<std::uint8_t> longer = good;

@@ -83,8 +83,9 @@ TEST_F(MenuHostTest, EachChangeReachesThePartsAndTheEntryAtOnce) {
     EXPECT_TRUE(parts_.input.Touch().Pad().Shown());
     EXPECT_EQ(changes_.back().second.touch.mode, TouchMode::kOn);
 
-    // Controls, fire, then Space: fire's key in the next iteration.
-    for (int i = 0; i < 3; ++i) Tap(SDL_SCANCODE_DOWN);
+    // Controls (past Touch size, Touch opacity and Practice), fire, then Space: fire's key in the
+    // next iteration.
+    for (int i = 0; i < 4; ++i) Tap(SDL_SCANCODE_DOWN);
     Tap(SDL_SCANCODE_RETURN);
     for (int i = 0; i < 4; ++i) Tap(SDL_SCANCODE_DOWN);
     Tap(SDL_SCANCODE_RETURN);

@@ -55,7 +55,7 @@ TEST(PauseMenu, ListsItsItemsInTheOrderToolsRelyOn) {
     EXPECT_EQ(Labels(menu),
               (std::vector<std::string>{"Resume", "Music volume", "Effects volume", "Fullscreen",
                                         "Scale", "Frame delay", "Touch controls", "Touch size",
-                                        "Touch opacity", "Controls", "Quit"}));
+                                        "Touch opacity", "Practice", "Controls", "Quit"}));
     EXPECT_TRUE(menu.Lines()[0].highlighted);
     EXPECT_NE(menu.Footer().find("Escape quits"), std::string::npos);
     PressAll(menu, {MenuInput::kUp, MenuInput::kChoose});  // Controls is next to last
@@ -384,6 +384,54 @@ TEST(HeldRepeat, ADirectionRepeatsAfterTheDelayUntilLetGo) {
     EXPECT_EQ(repeat.Due(6000 + HeldRepeat::kDelayMs), MenuInput::kLeft);
     repeat.Release(MenuInput::kLeft);
     EXPECT_FALSE(repeat.Due(99999));
+}
+
+}  // namespace
+
+namespace {
+
+// The Practice page: its note, the scenes with their times, Back; choosing a
+// scene reports its place, and a page without scenes offers only Back.
+TEST(PauseMenuPractice, ListsTheScenesAndReportsTheOneChosen) {
+    MenuValues values;
+    values.practiceNote = "from trishot_best.tsreplay";
+    values.practiceScenes = {{"stage 1", "0:01"}, {"first boss", "0:46"}, {"stage 2", "1:30"}};
+    PauseMenu menu = OpenMenu(values);
+    using I = MenuInput;
+    PressAll(menu, {I::kUp, I::kUp, I::kUp, I::kChoose});  // Quit, Controls, Practice
+    ASSERT_EQ(menu.Page(), MenuPage::kPractice);
+    EXPECT_EQ(menu.Title(), "PRACTICE");
+    const std::vector<MenuLine> lines = menu.Lines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].label, "from trishot_best.tsreplay");
+    EXPECT_EQ(lines[2].label, "first boss");
+    EXPECT_EQ(lines[2].value, "0:46");
+    EXPECT_EQ(lines[4].label, kBackLabel);
+    EXPECT_TRUE(lines[1].highlighted);  // the first scene, not the note
+
+    menu.Press(I::kUp);  // onto the note: choosing it does nothing
+    EXPECT_EQ(menu.Press(I::kChoose).kind, Kind::kNothing);
+    PressAll(menu, {I::kDown, I::kDown});
+    const MenuResult chosen = menu.Press(I::kChoose);
+    EXPECT_EQ(chosen.kind, Kind::kPractice);
+    EXPECT_EQ(chosen.scene, 1);
+
+    menu.Press(I::kBack);
+    EXPECT_EQ(menu.Page(), MenuPage::kMain);
+    EXPECT_EQ(menu.Highlighted(), static_cast<int>(MenuItem::kPractice));
+}
+
+TEST(PauseMenuPractice, WithoutAReplayThePageSaysSoAndOffersBack) {
+    MenuValues values;
+    values.practiceNote = "no replay yet";
+    PauseMenu menu = OpenMenu(values);
+    for (int i = 0; i < static_cast<int>(MenuItem::kPractice); ++i) menu.Press(MenuInput::kDown);
+    menu.Press(MenuInput::kChoose);
+    ASSERT_EQ(menu.Page(), MenuPage::kPractice);
+    EXPECT_EQ(Labels(menu), (std::vector<std::string>{"no replay yet", kBackLabel}));
+    EXPECT_TRUE(menu.Lines()[1].highlighted);
+    EXPECT_EQ(menu.Press(MenuInput::kChoose).kind, Kind::kNothing);  // Back
+    EXPECT_EQ(menu.Page(), MenuPage::kMain);
 }
 
 }  // namespace

@@ -70,6 +70,16 @@ void Theatre::AfterIteration(int scene) {
     lastScene_ = scene;
 }
 
+void Theatre::HandOver() {
+    takeOverAt_.reset();
+    handedOver_ = true;
+    restarting_ = false;
+    kit_.processMessage = {};
+    kit_.SetRestarting(false);
+    port_.HideBar();
+    SetPaused(false);
+}
+
 void Theatre::BeginRun() {
     restarting_ = false;
     kit_.Rewind();
@@ -188,6 +198,13 @@ bool Theatre::Apply(ViewerKey key, std::uint64_t next) {
         case ViewerKey::kScreenshot:
             if (screenshot) screenshot(shown_);
             return false;
+        case ViewerKey::kTakeOver:
+            // Live from the frame on screen: the next iteration is the player's.
+            takeOverAt_ = shown_ + 1;
+            return true;
+        case ViewerKey::kMark:
+        case ViewerKey::kBackToMark:
+            return false;  // a replay watched has no marks of its own
         default:
             speed_ = static_cast<int>(key) - static_cast<int>(ViewerKey::kDigit1);
             break;

@@ -29,7 +29,7 @@ class Theatre {
     Theatre& operator=(const Theatre&) = delete;
 
     // The kit the replaying kit stands on.
-    KitBackend& Kit() { return kit_; }
+    TheatreKit& Kit() { return kit_; }
 
     // After each iteration (FrameCount advanced), with the game's scene then.
     void AfterIteration(int scene);
@@ -39,6 +39,13 @@ class Theatre {
     // The first run, through the whole replay unseen before the theatre opens.
     bool Surveying() const { return afterSurvey_.has_value(); }
     void BeginRun();
+    // Return (a controller's Y) ended the run to take the replay over: the
+    // first iteration to play live.
+    const std::optional<std::uint64_t>& TakingOver() const { return takeOverAt_; }
+    // The theatre steps aside for good: no bar, no keys of its own, sound on;
+    // its kit stays under the game.
+    void HandOver();
+    bool HandedOver() const { return handedOver_; }
 
     // Whether this iteration's frame is drawn and shown.
     bool Drawing() const { return kit_.CurrentMode() == TheatreKit::Mode::kShow; }
@@ -86,4 +93,6 @@ class Theatre {
     // The first run goes through the whole replay unseen to learn where the
     // scenes begin, then starts again at the start (or where asked).
     std::optional<std::uint64_t> afterSurvey_;
+    std::optional<std::uint64_t> takeOverAt_;
+    bool handedOver_ = false;
 };

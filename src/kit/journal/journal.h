@@ -34,6 +34,15 @@ struct JournalHeader {
     // The run died and its recording was finished from its part file: the
     // journal, `iterations` and `final` end at the last whole chunk.
     bool cutShort = false;
+    // The run was taken over from a replay or went back to a mark: it is kept
+    // like any run but never counts as the folder's best.
+    bool practice = false;
+    // A takeover's source ("" for none): the replay's file name (no folder),
+    // its CRC-32 and length in bytes, and the iteration the player took over.
+    std::string sourceFile;
+    std::uint32_t sourceCrc = 0;
+    std::uint64_t sourceBytes = 0;
+    std::uint64_t takeoverAt = 0;
     bool operator==(const JournalHeader&) const = default;
 };
 
@@ -88,3 +97,16 @@ struct Journal {
 
 // A field's checksum: CRC-32 of its text.
 std::uint32_t StateFieldSum(const std::string& value);
+
+// Where a run stood at the start of an iteration: how many answers of each
+// kind it had been given, so its journal can be cut back to that point.
+struct JournalMark {
+    std::uint64_t iteration = 0;
+    std::size_t clock = 0;
+    std::uint64_t pad = 0;
+    std::uint64_t keys = 0;
+    std::uint64_t messages = 0;
+};
+JournalMark MarkOf(const Journal& journal, std::uint64_t iteration);
+// The journal as it was at `mark`: its answers and checkpoints up to there.
+Journal JournalPrefix(const Journal& journal, const JournalMark& mark);

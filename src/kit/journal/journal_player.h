@@ -42,6 +42,8 @@ class JournalPlayer : public ForwardingKit {
     // A cut replay played to its last recorded iteration, all its checks passed.
     bool ReachedTheCut() const { return reachedCut_ && !divergence_; }
     const Journal& Replay() const { return journal_; }
+    // The clock reading given last (0 before the first).
+    std::int32_t LastReading() const { return clockRead_ > 0 ? journal_.clock[clockRead_ - 1] : 0; }
 
   private:
     class Cursor {

@@ -108,6 +108,8 @@ bool ReadStart(ByteReader& in, JournalHeader& h) {
     h.mode = static_cast<RecordedMode>(mode);
     h.refreshHz = in.U32();
     h.startedAt = static_cast<std::int64_t>(in.U64());
+    // A practice run's start names its source too.
+    if (in.Ok() && !in.AtEnd()) ReadPracticeFields(in, h);
     if (in.Ok() && !in.AtEnd()) in.Fail("its start has stray bytes");
     return in.Ok();
 }
@@ -140,6 +142,7 @@ std::vector<std::uint8_t> EncodePartStart(const JournalHeader& h) {
     payload.U8(static_cast<std::uint8_t>(h.mode));
     payload.U32(h.refreshHz);
     payload.U64(static_cast<std::uint64_t>(h.startedAt));
+    if (h.practice) WritePracticeFields(payload, h);
     ByteWriter out;
     for (char c : kPartMagic) out.U8(static_cast<std::uint8_t>(c));
     out.U16(kPartFormatVersion);

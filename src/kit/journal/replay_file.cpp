@@ -45,6 +45,28 @@ void WriteRuns(ByteWriter& out, const AnswerRuns& answers) {
 
 }  // namespace
 
+void WritePracticeFields(ByteWriter& out, const JournalHeader& h) {
+    out.U8(h.practice ? 1 : 0);
+    out.String(h.sourceFile.substr(0, std::min(h.sourceFile.size(), kMaxSourceName)));
+    out.U32(h.sourceCrc);
+    out.U64(h.sourceBytes);
+    out.Varint(h.takeoverAt);
+}
+
+void ReadPracticeFields(ByteReader& in, JournalHeader& h) {
+    const std::uint8_t practice = in.U8();
+    if (in.Ok() && practice != 1) in.Fail("its practice mark is unknown");
+    h.practice = practice == 1;
+    h.sourceFile = in.String(kMaxSourceName);
+    h.sourceCrc = in.U32();
+    h.sourceBytes = in.U64();
+    h.takeoverAt = in.Varint();
+}
+
+std::uint32_t ReplayFileSum(const std::vector<std::uint8_t>& bytes) {
+    return Crc32(bytes.data(), bytes.size());
+}
+
 std::vector<std::uint8_t> EncodeJournalBody(const Journal& journal) {
     ByteWriter out;
     out.Varint(journal.clock.size());
@@ -173,7 +195,9 @@ std::vector<std::uint8_t> PackReplay(const JournalHeader& h,
 
     ByteWriter out;
     for (char c : kReplayMagic) out.U8(static_cast<std::uint8_t>(c));
-    out.U16(h.cutShort ? kCutReplayFormatVersion : kReplayFormatVersion);
+    out.U16(h.practice   ? kPracticeReplayFormatVersion
+            : h.cutShort ? kCutReplayFormatVersion
+                         : kReplayFormatVersion);
     out.U64(0);  // the file's length, filled in below
     out.String(h.gameVersion);
     out.U32(h.seed);
@@ -185,7 +209,8 @@ std::vector<std::uint8_t> PackReplay(const JournalHeader& h,
     out.SignedVarint(h.final.lives);
     out.SignedVarint(h.final.state);
     out.SignedVarint(h.bestScore);
-    if (h.cutShort) out.U8(1);
+    if (h.cutShort || h.practice) out.U8(h.cutShort ? 1 : 0);
+    if (h.practice) WritePracticeFields(out, h);
     out.Varint(body.size());
     out.Varint(packed.size());
     out.Bytes(packed);
@@ -214,12 +239,13 @@ DecodedReplay DecodeReplay(const std::vector<std::uint8_t>& bytes) {
     if (size < kMagicBytes + 2) return truncated();
     ByteReader preamble(bytes.data() + kMagicBytes, size - kMagicBytes);
     const std::uint16_t version = preamble.U16();
-    if (version != kReplayFormatVersion && version != kCutReplayFormatVersion) {
-        return Refuse(ReplayProblem::kUnknownFormat,
-                      "unknown replay format version " + std::to_string(version) +
-                          (version > kCutReplayFormatVersion ? " (made by a newer Trishot)" : "") +
-                          "; this Trishot reads versions " + std::to_string(kReplayFormatVersion) +
-                          " and " + std::to_string(kCutReplayFormatVersion));
+    if (version < kReplayFormatVersion || version > kPracticeReplayFormatVersion) {
+        return Refuse(
+            ReplayProblem::kUnknownFormat,
+            "unknown replay format version " + std::to_string(version) +
+                (version > kPracticeReplayFormatVersion ? " (made by a newer Trishot)" : "") +
+                "; this Trishot reads versions " + std::to_string(kReplayFormatVersion) + " to " +
+                std::to_string(kPracticeReplayFormatVersion));
     }
     if (size < kPreambleBytes) return truncated();
     const std::uint64_t length = preamble.U64();
@@ -254,10 +280,15 @@ DecodedReplay DecodeReplay(const std::vector<std::uint8_t>& bytes) {
     h.final.lives = ReadInt32(in);
     h.final.state = ReadInt32(in);
     h.bestScore = in.SignedVarint();
-    if (version == kCutReplayFormatVersion) {
+    if (version >= kCutReplayFormatVersion) {
         const std::uint8_t ending = in.U8();
         if (in.Ok() && ending > 1) in.Fail("its ending is unknown");
         h.cutShort = ending == 1;
+    }
+    if (version == kPracticeReplayFormatVersion) {
+        ReadPracticeFields(in, h);
+        if (in.Ok() && h.takeoverAt > h.iterations)
+            in.Fail("its takeover lies after its last iteration");
     }
     const std::uint64_t rawSize = in.Varint();
     const std::uint64_t packedSize = in.Varint();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/journal/byte_codec.h"
 #include "kit/journal/journal.h"
 
 inline constexpr char kReplayMagic[8] = {'T', 'R', 'S', 'R', 'E', 'P', 'L', 'Y'};
@@ -14,6 +15,11 @@ inline constexpr char kReplayMagic[8] = {'T', 'R', 'S', 'R', 'E', 'P', 'L', 'Y'}
 // still written as version 1, so its file is what it always was.
 inline constexpr std::uint16_t kReplayFormatVersion = 1;
 inline constexpr std::uint16_t kCutReplayFormatVersion = 2;
+// Version 3 adds the practice fields (a takeover's source, a return to a
+// mark) after version 2's; only a practice run is written so.
+inline constexpr std::uint16_t kPracticeReplayFormatVersion = 3;
+// The longest source file name a header keeps.
+inline constexpr std::size_t kMaxSourceName = 255;
 
 enum class ReplayProblem {
     kUnreadable,     // cannot be opened or read
@@ -30,6 +36,14 @@ struct ReplayError {
 };
 
 std::vector<std::uint8_t> EncodeReplay(const Journal& journal);
+
+// The practice fields of a version 3 header (and of a practice run's part
+// file start); a reader that fails says why through `in`.
+void WritePracticeFields(ByteWriter& out, const JournalHeader& header);
+void ReadPracticeFields(ByteReader& in, JournalHeader& header);
+
+// A file's CRC-32 and length, as a practice header names its source.
+std::uint32_t ReplayFileSum(const std::vector<std::uint8_t>& bytes);
 
 // The two halves of EncodeReplay, apart so tests can wrap any body (damaged
 // ones included) in a file whose envelope and checksum are right.

@@ -14,6 +14,12 @@ inline constexpr int kMenuFrameDelayAuto = -1;
 inline constexpr int kMenuFrameDelayOff = 0;
 inline constexpr int kMenuMaxFrameDelayMs = 15;
 
+// A scene the Practice page offers: its name and its time in the run it comes from.
+struct MenuPracticeScene {
+    std::string name;
+    std::string time;  // "1:05"
+};
+
 struct MenuValues {
     int musicVolume = 100;  // 0..100
     int effectsVolume = 100;
@@ -25,6 +31,10 @@ struct MenuValues {
     std::vector<std::pair<std::string, std::vector<std::string>>> keys;
     // The same for the controller's buttons (SDL button names).
     std::vector<std::pair<std::string, std::vector<std::string>>> buttons;
+    // The Practice page: the scenes the best replay reached, and a note above
+    // them (the replay's name, one skipped, or that there is none yet).
+    std::vector<MenuPracticeScene> practiceScenes;
+    std::string practiceNote;
 };
 
 // An action keys can be bound to, with the keys the game ships it with.

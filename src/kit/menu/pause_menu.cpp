@@ -102,6 +102,7 @@ const struct {
     {MenuItem::kTouchControls, "Touch controls"},
     {MenuItem::kTouchSize, "Touch size"},
     {MenuItem::kTouchOpacity, "Touch opacity"},
+    {MenuItem::kPractice, "Practice"},
     {MenuItem::kControls, "Controls"},
     {MenuItem::kQuit, "Quit"},
 };
@@ -188,8 +189,17 @@ void PauseMenu::Refresh(const MenuValues& values) {
 }
 
 int PauseMenu::LineCount() const {
+    switch (page_) {
+        case MenuPage::kMain:
+            return kMainLineCount;
+        case MenuPage::kPractice:
+            // The note, each scene, then Back.
+            return PracticeNoteLines() + static_cast<int>(values_.practiceScenes.size()) + 1;
+        case MenuPage::kControls:
+            break;
+    }
     // The Controls page: each action, then Restore defaults and Back.
-    return page_ == MenuPage::kMain ? kMainLineCount : static_cast<int>(actions_.size()) + 2;
+    return static_cast<int>(actions_.size()) + 2;
 }
 
 void PauseMenu::Move(int step) {
@@ -204,7 +214,29 @@ MenuResult PauseMenu::Press(MenuInput input) {
         Move(input == MenuInput::kUp ? -1 : 1);
         return {};
     }
-    return page_ == MenuPage::kMain ? PressMain(input) : PressControls(input);
+    switch (page_) {
+        case MenuPage::kMain:
+            return PressMain(input);
+        case MenuPage::kPractice:
+            return PressPractice(input);
+        case MenuPage::kControls:
+            break;
+    }
+    return PressControls(input);
+}
+
+MenuResult PauseMenu::PressPractice(MenuInput input) {
+    const int scenes = static_cast<int>(values_.practiceScenes.size());
+    const int scene = highlighted_ - PracticeNoteLines();
+    if (input == MenuInput::kBack || (input == MenuInput::kChoose && scene == scenes)) {
+        page_ = MenuPage::kMain;
+        highlighted_ = static_cast<int>(MenuItem::kPractice);
+        return {};
+    }
+    if (input != MenuInput::kChoose || scene < 0) return {};
+    MenuResult result{MenuResult::Kind::kPractice};
+    result.scene = scene;
+    return result;
 }
 
 MenuResult PauseMenu::Tap(int line, MenuInput input) {
@@ -238,6 +270,11 @@ MenuResult PauseMenu::PressMain(MenuInput input) {
         case MenuItem::kControls:
             page_ = MenuPage::kControls;
             highlighted_ = 0;
+            return {};
+        case MenuItem::kPractice:
+            page_ = MenuPage::kPractice;
+            // The first scene, or Back when there is none.
+            highlighted_ = PracticeNoteLines();
             return {};
         default:
             return {};
@@ -307,7 +344,15 @@ MenuResult PauseMenu::RestoreDefaults() {
 }
 
 std::string PauseMenu::Title() const {
-    return page_ == MenuPage::kMain ? "PAUSED" : "CONTROLS";
+    switch (page_) {
+        case MenuPage::kMain:
+            return "PAUSED";
+        case MenuPage::kPractice:
+            return "PRACTICE";
+        case MenuPage::kControls:
+            break;
+    }
+    return "CONTROLS";
 }
 
 std::vector<MenuLine> PauseMenu::Lines() const {
@@ -317,6 +362,11 @@ std::vector<MenuLine> PauseMenu::Lines() const {
             const ValueRow* row = FindValueRow(line.item);
             lines.push_back({line.label, row ? row->name(row->get(values_)) : "", false, ""});
         }
+    } else if (page_ == MenuPage::kPractice) {
+        if (PracticeNoteLines() > 0) lines.push_back({values_.practiceNote, "", false, ""});
+        for (const MenuPracticeScene& scene : values_.practiceScenes)
+            lines.push_back({scene.name, scene.time, false, ""});
+        lines.push_back({kBackLabel, "", false, ""});
     } else {
         for (int i = 0; i < static_cast<int>(values_.keys.size()); ++i) {
             const auto& [action, keys] = values_.keys[i];

@@ -1,5 +1,5 @@
-// The pause menu as a state machine: two pages (the menu and its Controls
-// page), a highlighted line on each, the values it changes, and a wait for
+// The pause menu as a state machine: three pages (the menu, its Controls
+// page and its Practice page), a highlighted line on each, the values it changes, and a wait for
 // one key to bind. It sees abstract inputs only; the kit translates keys and
 // buttons into them and draws Lines().
 #pragma once
@@ -22,18 +22,21 @@ enum class MenuItem {
     kTouchControls,
     kTouchSize,
     kTouchOpacity,
+    kPractice,
     kControls,
     kQuit
 };
 
-enum class MenuPage { kMain, kControls };
+enum class MenuPage { kMain, kControls, kPractice };
 
 // What an input did, for the kit to act on.
 struct MenuResult {
-    enum class Kind { kNothing, kChanged, kResume, kQuit };
+    enum class Kind { kNothing, kChanged, kResume, kQuit, kPractice };
     Kind kind = Kind::kNothing;
     // With kChanged: the item whose value changed (kControls for the keys).
     MenuItem changed = MenuItem::kResume;
+    // With kPractice: the scene chosen, by its place in MenuValues::practiceScenes.
+    int scene = -1;
 };
 
 struct MenuLine {
@@ -85,6 +88,9 @@ class PauseMenu {
     void Move(int step);
     MenuResult PressMain(MenuInput input);
     MenuResult PressControls(MenuInput input);
+    MenuResult PressPractice(MenuInput input);
+    // The Practice page's note line above its scenes: 1, or 0 without a note.
+    int PracticeNoteLines() const { return values_.practiceNote.empty() ? 0 : 1; }
     using Bindings = std::vector<std::pair<std::string, std::vector<std::string>>>;
     MenuResult Bind(Bindings& bindings, const std::string& name);
     MenuResult RestoreDefaults();

@@ -40,6 +40,8 @@ const std::vector<KeyActionInfo>& KeyActionTable() {
          {SDL_SCANCODE_P, SDL_SCANCODE_PAUSE},
          {SDL_CONTROLLER_BUTTON_START}},
         {KeyAction::kFullscreen, "fullscreen", 0, {SDL_SCANCODE_F11}, {}},
+        {KeyAction::kMark, "mark", 0, {SDL_SCANCODE_F5}, {}},
+        {KeyAction::kBackToMark, "back_to_mark", 0, {SDL_SCANCODE_F9}, {}},
     };
     return table;
 }

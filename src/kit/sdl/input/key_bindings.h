@@ -1,5 +1,5 @@
 // Which keys do what: every action the player can rebind, its pad bit (none
-// for pause and fullscreen) and its default keys, by SDL scancode (the key's
+// for pause, fullscreen and the marks) and its default keys, by SDL scancode (the key's
 // place on the keyboard, whatever the layout prints on it).
 #pragma once
 
@@ -9,8 +9,20 @@
 #include <string>
 #include <vector>
 
-enum class KeyAction { kUp, kDown, kLeft, kRight, kFire, kSpecial, kStart, kPause, kFullscreen };
-inline constexpr int kKeyActionCount = 9;
+enum class KeyAction {
+    kUp,
+    kDown,
+    kLeft,
+    kRight,
+    kFire,
+    kSpecial,
+    kStart,
+    kPause,
+    kFullscreen,
+    kMark,
+    kBackToMark
+};
+inline constexpr int kKeyActionCount = 11;
 
 struct KeyActionInfo {
     KeyAction action;

@@ -11,13 +11,14 @@ struct KeyOf {
     ViewerKey key;
 };
 constexpr KeyOf kKeys[] = {
-    {SDL_SCANCODE_SPACE, ViewerKey::kSpace},   {SDL_SCANCODE_RIGHT, ViewerKey::kRight},
-    {SDL_SCANCODE_LEFT, ViewerKey::kLeft},     {SDL_SCANCODE_PAGEDOWN, ViewerKey::kPageDown},
-    {SDL_SCANCODE_PAGEUP, ViewerKey::kPageUp}, {SDL_SCANCODE_HOME, ViewerKey::kHome},
-    {SDL_SCANCODE_END, ViewerKey::kEnd},       {SDL_SCANCODE_1, ViewerKey::kDigit1},
-    {SDL_SCANCODE_2, ViewerKey::kDigit2},      {SDL_SCANCODE_3, ViewerKey::kDigit3},
-    {SDL_SCANCODE_4, ViewerKey::kDigit4},      {SDL_SCANCODE_5, ViewerKey::kDigit5},
-    {SDL_SCANCODE_6, ViewerKey::kDigit6},      {SDL_SCANCODE_F12, ViewerKey::kScreenshot},
+    {SDL_SCANCODE_SPACE, ViewerKey::kSpace},     {SDL_SCANCODE_RIGHT, ViewerKey::kRight},
+    {SDL_SCANCODE_LEFT, ViewerKey::kLeft},       {SDL_SCANCODE_PAGEDOWN, ViewerKey::kPageDown},
+    {SDL_SCANCODE_PAGEUP, ViewerKey::kPageUp},   {SDL_SCANCODE_HOME, ViewerKey::kHome},
+    {SDL_SCANCODE_END, ViewerKey::kEnd},         {SDL_SCANCODE_1, ViewerKey::kDigit1},
+    {SDL_SCANCODE_2, ViewerKey::kDigit2},        {SDL_SCANCODE_3, ViewerKey::kDigit3},
+    {SDL_SCANCODE_4, ViewerKey::kDigit4},        {SDL_SCANCODE_5, ViewerKey::kDigit5},
+    {SDL_SCANCODE_6, ViewerKey::kDigit6},        {SDL_SCANCODE_F12, ViewerKey::kScreenshot},
+    {SDL_SCANCODE_RETURN, ViewerKey::kTakeOver}, {SDL_SCANCODE_KP_ENTER, ViewerKey::kTakeOver},
 };
 
 struct ButtonOf {
@@ -33,6 +34,7 @@ constexpr ButtonOf kButtons[] = {
     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, ViewerKey::kSlower},
     {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, ViewerKey::kPageDown},
     {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, ViewerKey::kPageUp},
+    {SDL_CONTROLLER_BUTTON_Y, ViewerKey::kTakeOver},
 };
 
 // A finger that moves further than this (of the output's width or height) is not a tap.
@@ -84,10 +86,24 @@ bool ViewerTouch::OnEvent(const SDL_Event& event) {
     return false;
 }
 
-bool ViewerKeyOf(const SDL_Event& event, ViewerKey& key) {
+bool ViewerKeyOf(const SDL_Event& event, ViewerKey& key, const KeyBindings* bindings) {
     if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+        static const KeyBindings kDefaults;
+        const KeyBindings& marks = bindings != nullptr ? *bindings : kDefaults;
+        const SDL_Scancode code = event.key.keysym.scancode;
+        if (marks.Matches(KeyAction::kMark, code)) {
+            key = ViewerKey::kMark;
+            return true;
+        }
+        if (marks.Matches(KeyAction::kBackToMark, code)) {
+            key = ViewerKey::kBackToMark;
+            return true;
+        }
         for (const KeyOf& known : kKeys) {
             if (known.code != event.key.keysym.scancode) continue;
+            // Alt+Enter is fullscreen, never a takeover.
+            if (known.key == ViewerKey::kTakeOver && (event.key.keysym.mod & KMOD_ALT))
+                return false;
             key = known.key;
             return true;
         }
@@ -138,7 +154,8 @@ int ViewerKeys::Watch(void* self, SDL_Event* event) {
         return 1;
     }
     ViewerKey key;
-    if (ViewerKeyOf(*event, key) && !(keys->ignoring_ && keys->ignoring_())) {
+    const KeyBindings* bindings = keys->bindings_ ? keys->bindings_() : nullptr;
+    if (ViewerKeyOf(*event, key, bindings) && !(keys->ignoring_ && keys->ignoring_())) {
         std::lock_guard<std::mutex> lock(keys->mutex_);
         keys->pressed_.push_back(key);
     }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/sdl/input/key_bindings.h"
 #include "kit/viewer_port.h"
 
 // Fingers on a watched run: a tap on the picture stands for Space (pause and go on), a finger
@@ -35,13 +36,17 @@ class ViewerTouch {
 };
 
 // The viewer key a key press or a controller button stands for; false for none.
-bool ViewerKeyOf(const SDL_Event& event, ViewerKey& key);
+// The marks' keys are the player's (`bindings`; the defaults without).
+bool ViewerKeyOf(const SDL_Event& event, ViewerKey& key, const KeyBindings* bindings = nullptr);
 
 class ViewerKeys {
   public:
     // `ignoring` (may be empty) tells when presses belong to something else:
     // the pause menu's keys must not seek once it closes.
-    explicit ViewerKeys(std::function<bool()> ignoring = {}) : ignoring_(std::move(ignoring)) {}
+    // `bindings` (may be empty) gives the player's keys for the marks.
+    explicit ViewerKeys(std::function<bool()> ignoring = {},
+                        std::function<const KeyBindings*()> bindings = {})
+        : ignoring_(std::move(ignoring)), bindings_(std::move(bindings)) {}
     ViewerKeys(const ViewerKeys&) = delete;
     ViewerKeys& operator=(const ViewerKeys&) = delete;
     ~ViewerKeys() { Stop(); }
@@ -59,6 +64,7 @@ class ViewerKeys {
     static int Watch(void* self, SDL_Event* event);
 
     std::function<bool()> ignoring_;
+    std::function<const KeyBindings*()> bindings_;
     std::mutex mutex_;
     std::vector<ViewerKey> pressed_;
     ViewerTouch touch_;

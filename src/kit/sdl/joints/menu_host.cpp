@@ -35,6 +35,7 @@ MenuValues MenuHost::LiveValues() const {
     if (parts_.presenter) values.fitScale = parts_.presenter->Mode() == KitScaleMode::kFit;
     values.keys.clear();
     values.buttons.clear();
+    if (options_.player.practiceView) options_.player.practiceView(values);
     const KeyBindings& bindings = parts_.input.Bindings();
     for (const KeyActionInfo& info : KeyActionTable()) {
         std::vector<std::string> names;
@@ -157,6 +158,11 @@ void MenuHost::Act(const MenuResult& result) {
             break;
         case MenuResult::Kind::kQuit:
             request_ = Request::kQuit;
+            break;
+        case MenuResult::Kind::kPractice:
+            // The menu closes; the entry starts the game again at the scene.
+            request_ = Request::kResume;
+            if (options_.player.practiceChosen) options_.player.practiceChosen(result.scene);
             break;
         case MenuResult::Kind::kNothing:
             break;

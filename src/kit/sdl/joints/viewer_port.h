@@ -17,11 +17,14 @@ class SdlViewerPort : public ViewerPort {
   public:
     // `parts` must outlive this; `ignoring` as ViewerKeys takes it.
     SdlViewerPort(KitParts& parts, bool window, std::function<bool()> ignoring = {})
-        : parts_(parts), window_(window), keys_(std::move(ignoring)) {}
+        : parts_(parts),
+          window_(window),
+          keys_(std::move(ignoring), [this] { return &parts_.input.Bindings(); }) {}
 
     std::vector<ViewerKey> TakeKeys() override;
     std::optional<double> TakeBarSeek() override;
     void ShowBar(const TheatreBarView& bar) override;
+    void HideBar() override { barSet_ = false; }
     void PauseSound(bool paused) override;
     void PlayLoopFrom(int sound, std::int64_t offsetMs) override;
     void NoteInTitle(const std::string& note) override;
