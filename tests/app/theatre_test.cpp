@@ -432,3 +432,27 @@ TEST(Theatre, ASeekPutsTheMusicWhereTheRunHadItAndLoadsNothingAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Practice page's survey at start-up runs the best replay unseen: a media
+// file that fails there must not put up a box the real run shows again.
+TEST(TheatreKitModes, OnlyASeenRunShowsAMessageBox) {
+    const struct {
+        TheatreKit::Mode mode;
+        int boxes;
+    } cases[] = {
+        {TheatreKit::Mode::kShow, 1},
+        {TheatreKit::Mode::kSkipDraw, 1},
+        {TheatreKit::Mode::kSeek, 0},
+    };
+    for (const auto& c : cases) {
+        RecordingKit real;
+        TheatreKit stage(real);
+        stage.SetMode(c.mode);
+        stage.ShowMessageBox("caption", "text");
+        EXPECT_EQ(real.Calls("ShowMessageBox"), c.boxes) << static_cast<int>(c.mode);
+    }
+}
+
+}  // namespace

@@ -142,6 +142,13 @@ int TheatreKit::PlaySoundHandle(int sound, int type, int fromStart) {
     return Inner().PlaySoundHandle(sound, type, fromStart);
 }
 
+// A run on its way somewhere unseen (the Practice page's survey at start-up)
+// shows no box: the game that is seen meets the same failure and shows it.
+int TheatreKit::ShowMessageBox(const char* caption, const char* text) {
+    if (mode_ == Mode::kSeek) return 0;
+    return Inner().ShowMessageBox(caption, text);
+}
+
 int TheatreKit::StopSoundHandle(int sound) {
     if (sound == music_) music_ = -1;
     if (mode_ == Mode::kSeek) return 0;

@@ -21,7 +21,7 @@ class TheatreKit : public ForwardingKit {
     enum class Mode {
         kShow,      // every call reaches the real kit
         kSkipDraw,  // a fast speed's unseen frame: no drawing, presenting or pumping
-        kSeek,      // on the way to a target: no drawing, presenting, pumping or sound
+        kSeek,      // on the way to a target: no drawing, presenting, pumping, sound or boxes
     };
 
     explicit TheatreKit(KitBackend& real) : ForwardingKit(real) {}
@@ -73,6 +73,7 @@ class TheatreKit : public ForwardingKit {
     int LoadSoundFile(const char* path, int copies) override;
     int PlaySoundHandle(int sound, int type, int fromStart) override;
     int StopSoundHandle(int sound) override;
+    int ShowMessageBox(const char* caption, const char* text) override;
 
   private:
     bool Drawing() const { return mode_ == Mode::kShow; }
