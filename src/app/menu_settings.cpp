@@ -6,6 +6,9 @@ Settings WithMenuValues(Settings base, const MenuValues& values) {
     base.fullscreen = values.fullscreen;
     base.scaleMode = values.fitScale ? KitScaleMode::kFit : KitScaleMode::kInteger;
     base.frameDelayMs = values.frameDelayMs;
+    base.touchControls = values.touch.mode;
+    base.touchSize = values.touch.size;
+    base.touchOpacity = values.touch.opacity;
     base.keys = values.keys;
     base.buttons = values.buttons;
     return base;

@@ -53,6 +53,7 @@ void ApplySettings(const Options& options, const Settings& file, SdlKitOptions& 
     }
     kit.player.musicVolume = file.musicVolume;
     kit.player.effectsVolume = file.effectsVolume;
+    kit.player.touch = {file.touchControls, file.touchSize, file.touchOpacity};
     kit.player.keyBindings = file.keys;
     kit.player.buttonBindings = file.buttons;
     kit.window.frameDelayMs = options.frameDelayMs.value_or(file.frameDelayMs);
@@ -214,6 +215,13 @@ SdlKitOptions Run::KitOptions() {
     if (!options_.headless && !script_ && !control_ && !replay_.PlayingBack()) {
         kit.stagePlaying = [this] { return game_ && IsStageState(game_->CurrentState()); };
     }
+    // The touch controls' C button shows where the scene reads C.
+    kit.sceneUsesC = [this] {
+        constexpr int kScenesWithC[] = {kStatePrologue, kStateStage3};
+        const int state = game_ ? game_->CurrentState() : -1;
+        return std::find(std::begin(kScenesWithC), std::end(kScenesWithC), state) !=
+               std::end(kScenesWithC);
+    };
     kit.quitRequested = [this] {
         if (!dumpError_.empty()) return true;
         if (options_.frames && FrameCount >= *options_.frames) return true;
@@ -238,6 +246,8 @@ void Run::ApplyPlayerSettings(SdlKitOptions& kit) {
         if (!path.empty()) settings_.emplace(path, std::cerr);
     }
     ApplySettings(options_, settings_ ? settings_->Load() : Settings{}, kit);
+    // A watched run is the theatre's: a tap there pauses it, and no touch controls show.
+    if (replay_.PlayingBack()) kit.player.touch.mode = TouchMode::kOff;
     if (!settings_) return;
     kit.player.controllerMappingsFile = ControllerMappingsBeside(settings_->Path());
     kit.window.changed = [this](const KitWindowSettings& before, const KitWindowSettings& after) {

@@ -23,6 +23,10 @@ struct Settings {
     int musicVolume = 100;  // 0..100
     int effectsVolume = 100;
     int frameDelayMs = kFrameDelayAuto;  // [video] frame_delay (frame_delay_value.h)
+    // [touch]: when the touch controls show, their size and opacity (percent).
+    TouchMode touchControls = TouchMode::kAuto;
+    TouchSize touchSize = TouchSize::kMedium;
+    int touchOpacity = TouchSettings{}.opacity;
     // Only the actions the file binds, each to valid key names.
     std::vector<std::pair<std::string, std::vector<std::string>>> keys;
     // The same for the controller's buttons ([buttons]).

@@ -18,6 +18,7 @@ const std::vector<SettingsSection> kSections = {
     {"video", nullptr, false},
     {"keys", "; SDL key names, several separated by commas; Escape always quits", true},
     {"buttons", nullptr, true},
+    {"touch", nullptr, false},
 };
 
 const struct {
@@ -60,6 +61,14 @@ std::vector<SettingRow> MakeRows() {
         {"video", "frame_delay", FrameDelayField{&Settings::frameDelayMs}, 0, 0, "auto", true,
          "; how late input is read before each picture: auto, off, or ms after the last"},
     };
+    // Left out of a fresh file too: most players never touch a screen; the menu adds them.
+    rows.push_back({"touch", "controls", &Settings::touchControls, 0, 0, "auto", false,
+                    "; touch controls: auto (after the first touch, until a key or a controller), "
+                    "on, off"});
+    rows.push_back(
+        {"touch", "size", &Settings::touchSize, 0, 0, "medium", false, "; small, medium or large"});
+    rows.push_back({"touch", "opacity", &Settings::touchOpacity, kTouchOpacityMin, kTouchOpacityMax,
+                    std::to_string(TouchSettings{}.opacity), false, "; percent, 10 to 100"});
     for (const KitKeyAction& action : KitKeyActions()) {
         rows.push_back({"keys", action.name, std::monostate{}, 0, 0, JoinKeys(action.defaultKeys)});
     }
@@ -168,6 +177,16 @@ std::optional<std::string> ReadSetting(const SettingRow& row, const std::string&
                 settings.*field.ms = *parsed;
                 return std::nullopt;
             },
+            [&](TouchMode Settings::*field) -> std::optional<std::string> {
+                if (!TouchModeFromName(Lower(value).c_str(), settings.*field))
+                    return "not auto, on or off";
+                return std::nullopt;
+            },
+            [&](TouchSize Settings::*field) -> std::optional<std::string> {
+                if (!TouchSizeFromName(Lower(value).c_str(), settings.*field))
+                    return "not small, medium or large";
+                return std::nullopt;
+            },
             [&](ButtonsField) -> std::optional<std::string> {
                 const std::vector<std::string> names = SplitKeys(value);
                 auto unknown = std::find_if(names.begin(), names.end(), [](const std::string& n) {
@@ -203,6 +222,8 @@ std::string WriteSetting(const SettingRow& row, const Settings& settings) {
                 return row.defaultText;
             },
             [&](FrameDelayField field) { return FrameDelayName(settings.*field.ms); },
+            [&](TouchMode Settings::*field) { return std::string(TouchModeName(settings.*field)); },
+            [&](TouchSize Settings::*field) { return std::string(TouchSizeName(settings.*field)); },
             [&](ButtonsField) {
                 auto bound =
                     std::find_if(settings.buttons.begin(), settings.buttons.end(),

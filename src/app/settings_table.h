@@ -22,7 +22,8 @@ struct ButtonsField {};
 // in Settings::keys.
 using SettingField =
     std::variant<std::monostate, bool Settings::*, int Settings::*, std::optional<int> Settings::*,
-                 KitScaleMode Settings::*, FrameDelayField, ButtonsField>;
+                 KitScaleMode Settings::*, FrameDelayField, ButtonsField, TouchMode Settings::*,
+                 TouchSize Settings::*>;
 
 struct SettingRow {
     std::string section;  // lower case, as the names are matched

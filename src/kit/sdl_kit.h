@@ -13,6 +13,7 @@
 #include "kit/kit.h"
 #include "kit/menu/menu_values.h"
 #include "kit/sdl/timing/late_input_wait.h"
+#include "kit/touch/touch_settings.h"
 #include "kit/viewer_port.h"
 
 // How the 640x480 canvas fills the window: whole multiples with sharp pixels
@@ -53,6 +54,9 @@ struct SdlKitOptions {
     // played with going away, or the machine sleeping, pauses the game then.
     // Unset (headless, scripts, lockstep, replays): never paused for those.
     std::function<bool()> stagePlaying;
+    // Whether the scene shown uses C (the prologue, stage 3's way back to the title): the
+    // touch controls show its button only then. Unset: never.
+    std::function<bool()> sceneUsesC;
 
     // Window mode only (headless ignores all of these).
     struct Window {
@@ -90,6 +94,8 @@ struct SdlKitOptions {
         // 0..100, through the mixer's volumes.
         int musicVolume = 100;
         int effectsVolume = 100;
+        // The touch controls: when they show, their size and opacity.
+        TouchSettings touch;
         // Called after each change made in the pause menu (a window's only),
         // with the menu's values before and after; the kit has applied it.
         std::function<void(const MenuValues& before, const MenuValues& after)> changed;

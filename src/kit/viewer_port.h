@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,12 @@ class ViewerPort {
   public:
     virtual ~ViewerPort() = default;
 
-    // The viewer's keys pressed since the last call, oldest first.
+    // The viewer's keys pressed since the last call, oldest first. A tap on the picture
+    // comes as Space.
     virtual std::vector<ViewerKey> TakeKeys() = 0;
+    // Where a finger dragged along the bar last, since the last call: 0 the run's start,
+    // 1 its end. None when no finger did.
+    virtual std::optional<double> TakeBarSeek() { return std::nullopt; }
     // What the bar shows from now on. It is drawn over the output (never on
     // the canvas) while paused and for a while after any key.
     virtual void ShowBar(const TheatreBarView& bar) = 0;

@@ -1,8 +1,9 @@
 // The settings file: what is read, what is warned about, and that writing it
 // back keeps everything the player wrote.
-#include "app/settings_file.h"
-
 #include <gtest/gtest.h>
+
+#include "app/menu_settings.h"
+#include "app/settings_file.h"
 #ifndef _WIN32
 #include <unistd.h>
 #endif
@@ -466,6 +467,54 @@ TEST_F(SettingsFileTest, FrameDelayIsAutoOffOrMilliseconds) {
         EXPECT_EQ(file.Load().frameDelayMs, c.expected) << c.value;
         EXPECT_EQ(!warnings_.str().empty(), c.warns) << c.value << ": " << warnings_.str();
     }
+}
+
+// [touch]: controls auto, on or off, a size by name, an opacity in percent; a bad value warns
+// and keeps the default; the menu's change is written in the section and read back.
+TEST_F(SettingsFileTest, TouchSettingsAreReadCheckedAndWrittenBack) {
+    struct Case {
+        const char* line;
+        TouchSettings expected;
+        bool warns;
+    };
+    const TouchSettings defaults;
+    const Case cases[] = {
+        {"controls = on", {TouchMode::kOn, TouchSize::kMedium, 50}, false},
+        {"controls = OFF", {TouchMode::kOff, TouchSize::kMedium, 50}, false},
+        {"controls = sometimes", defaults, true},
+        {"size = large", {TouchMode::kAuto, TouchSize::kLarge, 50}, false},
+        {"size = huge", defaults, true},
+        {"opacity = 10", {TouchMode::kAuto, TouchSize::kMedium, 10}, false},
+        {"opacity = 100", {TouchMode::kAuto, TouchSize::kMedium, 100}, false},
+        {"opacity = 5", defaults, true},
+        {"opacity = 101", defaults, true},
+    };
+    for (const Case& c : cases) {
+        warnings_.str("");
+        Write(std::string("[touch]\n") + c.line + "\n");
+        SettingsFile file(path_, warnings_);
+        const Settings s = file.Load();
+        EXPECT_EQ((TouchSettings{s.touchControls, s.touchSize, s.touchOpacity}), c.expected)
+            << c.line;
+        EXPECT_EQ(!warnings_.str().empty(), c.warns) << c.line << ": " << warnings_.str();
+    }
+
+    Write("[sound]\nmusic_volume = 80\n");
+    {
+        SettingsFile file(path_, warnings_);
+        file.Load();
+        MenuValues before;
+        MenuValues after;
+        after.touch = {TouchMode::kOn, TouchSize::kSmall, 30};
+        SaveMenuChange(file, before, after);
+    }
+    EXPECT_NE(Read().find("[touch]"), std::string::npos) << Read();
+    SettingsFile file(path_, warnings_);
+    const Settings s = file.Load();
+    EXPECT_EQ(s.touchControls, TouchMode::kOn);
+    EXPECT_EQ(s.touchSize, TouchSize::kSmall);
+    EXPECT_EQ(s.touchOpacity, 30);
+    EXPECT_EQ(s.musicVolume, 80);
 }
 
 }  // namespace

@@ -129,9 +129,17 @@ class FakeViewer : public ViewerPort {
         if (FrameCount < script.front().from || (script.front().whilePaused && !paused()))
             return {};
         std::vector<ViewerKey> keys = script.front().keys;
+        if (!barSeeks.empty()) {
+            barSeek = barSeeks.front();
+            barSeeks.pop_front();
+        }
         script.pop_front();
         return keys;
     }
+    std::optional<double> TakeBarSeek() override { return std::exchange(barSeek, std::nullopt); }
+    // A finger along the bar with each press, in the script's order.
+    std::deque<double> barSeeks;
+    std::optional<double> barSeek;
     void ShowBar(const TheatreBarView& bar) override { bars.push_back(bar); }
     void PauseSound(bool paused) override { soundPauses.push_back(paused); }
     void PlayLoopFrom(int sound, std::int64_t ms) override { loops.push_back({sound, ms}); }
@@ -309,6 +317,23 @@ TEST(Theatre, PausesStepsAndSeeksToTheFramesOfAStraightPlayback) {
         }
         EXPECT_FALSE(watch.diverged) << c.what;
     }
+}
+
+// A finger on the bar: the iteration under it, with the state a straight playback has there;
+// paused it stays paused, playing it plays on.
+TEST(Theatre, ADragAlongTheBarSeeksToTheIterationUnderTheFinger) {
+    const std::uint64_t half = static_cast<std::uint64_t>(std::llround(0.5 * Last()));
+    Watch watch({{0, {}, true}, {0, {}, true}, {0, {}, true}}, 500);
+    watch.viewer.barSeeks = {0.5, 0.0, 0.25};
+    watch.Run();
+    std::vector<std::uint64_t> held;
+    for (const Held& h : watch.held) {
+        held.push_back(h.shown);
+        EXPECT_EQ(h.line, StraightLine(h.shown)) << h.shown;
+    }
+    EXPECT_EQ(held, (std::vector<std::uint64_t>{
+                        500, half, 0, static_cast<std::uint64_t>(std::llround(0.25 * Last()))}));
+    EXPECT_FALSE(watch.diverged);
 }
 
 TEST(Theatre, SpaceWhilePlayingPausesThereAndSpaceAgainPlaysOn) {

@@ -75,9 +75,16 @@ TEST_F(MenuHostTest, EachChangeReachesThePartsAndTheEntryAtOnce) {
     EXPECT_EQ(parts_.presenter->Mode(), KitScaleMode::kFit);
     EXPECT_TRUE(changes_.back().second.fitScale);
 
+    // Touch controls on: they show at once, before any touch.
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_DOWN);
+    EXPECT_FALSE(parts_.input.Touch().Pad().Shown());
+    Tap(SDL_SCANCODE_RIGHT);
+    EXPECT_TRUE(parts_.input.Touch().Pad().Shown());
+    EXPECT_EQ(changes_.back().second.touch.mode, TouchMode::kOn);
+
     // Controls, fire, then Space: fire's key in the next iteration.
-    Tap(SDL_SCANCODE_DOWN);
-    Tap(SDL_SCANCODE_DOWN);
+    for (int i = 0; i < 3; ++i) Tap(SDL_SCANCODE_DOWN);
     Tap(SDL_SCANCODE_RETURN);
     for (int i = 0; i < 4; ++i) Tap(SDL_SCANCODE_DOWN);
     Tap(SDL_SCANCODE_RETURN);
@@ -137,6 +144,35 @@ TEST_F(MenuHostTest, ResumeAndQuitAreAskedOfThePump) {
     Tap(SDL_SCANCODE_UP);
     Tap(SDL_SCANCODE_RETURN);
     EXPECT_EQ(host_.TakeRequest(), MenuHost::Request::kQuit);
+}
+
+// A tap on the menu: on a value's line its left part lowers it and its right part raises it;
+// on another line it chooses. The output is twice the canvas here.
+TEST_F(MenuHostTest, TapsChooseLinesAndStepValues) {
+    host_.Open();
+    auto tap = [this](int canvasX, int canvasY) {
+        SDL_Event event{};
+        event.type = SDL_FINGERDOWN;
+        event.tfinger.x = canvasX / 640.0f;
+        event.tfinger.y = canvasY / 480.0f;
+        EXPECT_TRUE(host_.OnEvent(event));
+        event.type = SDL_FINGERUP;
+        EXPECT_TRUE(host_.OnEvent(event));
+    };
+    const int musicLine = 96 + 28 * static_cast<int>(MenuItem::kMusicVolume) + 10;
+    tap(200, musicLine);
+    tap(200, musicLine);
+    ASSERT_EQ(changes_.size(), 2u);
+    EXPECT_EQ(changes_.back().second.musicVolume, 80);
+    tap(450, musicLine);
+    EXPECT_EQ(changes_.back().second.musicVolume, 90);
+    EXPECT_EQ(host_.Menu().Highlighted(), static_cast<int>(MenuItem::kMusicVolume));
+    // Outside the panel: nothing.
+    tap(20, musicLine);
+    EXPECT_EQ(changes_.size(), 3u);
+    EXPECT_EQ(host_.TakeRequest(), MenuHost::Request::kNone);
+    tap(300, 96 + 10);  // Resume
+    EXPECT_EQ(host_.TakeRequest(), MenuHost::Request::kResume);
 }
 
 }  // namespace

@@ -19,9 +19,10 @@
 namespace {
 
 // The view's layout of the first page, in canvas pixels.
-constexpr int kMainTop = 112;
-constexpr int kMainStep = 34;
-constexpr int kMainPixels = 24;
+constexpr int kMainTop = 96;
+constexpr int kMainStep = 28;
+constexpr int kMainPixels = 22;
+constexpr int kMainLines = 11;
 constexpr int kControlsTop = 92;
 constexpr int kControlsStep = 28;
 constexpr int kMarkerX = 108;
@@ -130,7 +131,7 @@ TEST_F(MenuPicture, AtOneAndThreeTimesTheHighlightedLineHasItsColourAndAMarker) 
         TearDown();
         Open(scale);
         Show();
-        ExpectHighlightOn(GoldPerLine(kMainTop, kMainStep, 8), 0);
+        ExpectHighlightOn(GoldPerLine(kMainTop, kMainStep, kMainLines), 0);
         // The marker: a solid triangle left of the line, whatever the colours.
         const int markerMiddle = kMainTop + kMainPixels / 6 + (kMainPixels * 2 / 3 + 2) / 2;
         EXPECT_TRUE(Gold(At((kMarkerX + 1) * scale, markerMiddle * scale)));
@@ -143,7 +144,7 @@ TEST_F(MenuPicture, AtOneAndThreeTimesTheHighlightedLineHasItsColourAndAMarker) 
         menu_.Press(MenuInput::kDown);
         menu_.Press(MenuInput::kDown);
         Show();
-        ExpectHighlightOn(GoldPerLine(kMainTop, kMainStep, 8), 2);
+        ExpectHighlightOn(GoldPerLine(kMainTop, kMainStep, kMainLines), 2);
         if (scale == 3) Keep("menu-3x-highlight-effects.png");
     }
 }
@@ -155,7 +156,7 @@ TEST_F(MenuPicture, LetteringAtThreeTimesIsDrawnAtThatSize) {
     Show();
     int offBlock = 0;
     int lit = 0;
-    for (int y = kMainTop * 3; y < (kMainTop + kMainStep * 8) * 3; ++y) {
+    for (int y = kMainTop * 3; y < (kMainTop + kMainStep * kMainLines) * 3; ++y) {
         for (int x = 136 * 3; x < 560 * 3; ++x) {
             if (!Bright(At(x, y))) continue;
             ++lit;

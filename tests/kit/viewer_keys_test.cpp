@@ -81,4 +81,59 @@ TEST(ViewerKeys, PressesWhileTheMenuIsOpenAreNotTheTheatres) {
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.fingerId = id;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    return event;
+}
+
+// A tap on the picture pauses or goes on (Space); a finger on the bar seeks to where it is
+// along the track, and dragging follows it; a finger that slides is no tap.
+TEST(ViewerTouch, ATapIsSpaceAndAFingerOnTheBarSeeks) {
+    ViewerTouch touch;
+    touch.SetBar(0.9, 0.1, 0.9);
+    EXPECT_FALSE(touch.OnEvent(Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f)));
+    EXPECT_TRUE(touch.OnEvent(Finger(SDL_FINGERUP, 1, 0.5f, 0.5f)));
+    EXPECT_FALSE(touch.TakeSeek());
+
+    touch.OnEvent(Finger(SDL_FINGERDOWN, 2, 0.3f, 0.5f));
+    touch.OnEvent(Finger(SDL_FINGERMOTION, 2, 0.4f, 0.5f));
+    EXPECT_FALSE(touch.OnEvent(Finger(SDL_FINGERUP, 2, 0.4f, 0.5f)));
+
+    touch.OnEvent(Finger(SDL_FINGERDOWN, 3, 0.5f, 0.95f));
+    EXPECT_NEAR(*touch.TakeSeek(), 0.5, 1e-6);
+    EXPECT_FALSE(touch.TakeSeek());
+    touch.OnEvent(Finger(SDL_FINGERMOTION, 3, 0.3f, 0.6f));  // above the bar: still dragging
+    touch.OnEvent(Finger(SDL_FINGERMOTION, 3, 0.7f, 0.6f));
+    EXPECT_NEAR(*touch.TakeSeek(), 0.75, 1e-6);  // the last place only
+    touch.OnEvent(Finger(SDL_FINGERMOTION, 3, 0.01f, 0.95f));
+    EXPECT_NEAR(*touch.TakeSeek(), 0.0, 1e-6);  // past the track's end: its end
+    EXPECT_FALSE(touch.OnEvent(Finger(SDL_FINGERUP, 3, 0.01f, 0.95f)));
+    touch.OnEvent(Finger(SDL_FINGERMOTION, 3, 0.5f, 0.95f));
+    EXPECT_FALSE(touch.TakeSeek());  // let go
+}
+
+// Through SDL's queue, as a touch screen gives them; none while the pause menu has them.
+TEST(ViewerTouch, TapsReachTheTheatreOnlyWhileTheMenuIsClosed) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    bool menuOpen = false;
+    {
+        ViewerKeys keys([&menuOpen] { return menuOpen; });
+        keys.Start();
+        for (bool open : {false, true}) {
+            menuOpen = open;
+            SDL_Event down = Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+            SDL_Event up = Finger(SDL_FINGERUP, 1, 0.5f, 0.5f);
+            SDL_PushEvent(&down);
+            SDL_PushEvent(&up);
+        }
+        EXPECT_EQ(keys.Take(), (std::vector<ViewerKey>{ViewerKey::kSpace}));
+    }
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
 }  // namespace

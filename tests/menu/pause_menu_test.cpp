@@ -54,7 +54,8 @@ TEST(PauseMenu, ListsItsItemsInTheOrderToolsRelyOn) {
     PauseMenu menu = OpenMenu();
     EXPECT_EQ(Labels(menu),
               (std::vector<std::string>{"Resume", "Music volume", "Effects volume", "Fullscreen",
-                                        "Scale", "Frame delay", "Controls", "Quit"}));
+                                        "Scale", "Frame delay", "Touch controls", "Touch size",
+                                        "Touch opacity", "Controls", "Quit"}));
     EXPECT_TRUE(menu.Lines()[0].highlighted);
     EXPECT_NE(menu.Footer().find("Escape quits"), std::string::npos);
     PressAll(menu, {MenuInput::kUp, MenuInput::kChoose});  // Controls is next to last
@@ -75,7 +76,7 @@ TEST(PauseMenu, MovesAndWrapsAtBothEndsOfEachPage) {
     using I = MenuInput;
     const Case cases[] = {
         {"down once", {I::kDown}, MenuPage::kMain, 1},
-        {"up from the top wraps to Quit", {I::kUp}, MenuPage::kMain, 7},
+        {"up from the top wraps to Quit", {I::kUp}, MenuPage::kMain, int(MenuItem::kQuit)},
         {"down from Quit wraps to Resume", {I::kUp, I::kDown}, MenuPage::kMain, 0},
         {"left and right do not move", {I::kDown, I::kRight, I::kLeft}, MenuPage::kMain, 1},
         {"controls opens at its first line", {I::kUp, I::kUp, I::kChoose}, MenuPage::kControls, 0},
@@ -87,11 +88,14 @@ TEST(PauseMenu, MovesAndWrapsAtBothEndsOfEachPage) {
          {I::kUp, I::kUp, I::kChoose, I::kUp, I::kDown},
          MenuPage::kControls,
          0},
-        {"back returns to Controls", {I::kUp, I::kUp, I::kChoose, I::kBack}, MenuPage::kMain, 6},
+        {"back returns to Controls",
+         {I::kUp, I::kUp, I::kChoose, I::kBack},
+         MenuPage::kMain,
+         int(MenuItem::kControls)},
         {"the Back line returns too",
          {I::kUp, I::kUp, I::kChoose, I::kUp, I::kChoose},
          MenuPage::kMain,
-         6},
+         int(MenuItem::kControls)},
     };
     for (const Case& c : cases) {
         PauseMenu menu = OpenMenu();
@@ -103,6 +107,26 @@ TEST(PauseMenu, MovesAndWrapsAtBothEndsOfEachPage) {
         EXPECT_EQ(lit, 1) << c.name;
         EXPECT_TRUE(menu.Lines()[c.highlighted].highlighted) << c.name;
     }
+}
+
+// A tap picks its line and acts there at once: a value's line steps, any other line is chosen.
+TEST(PauseMenu, ATapHighlightsItsLineAndActsOnIt) {
+    PauseMenu menu = OpenMenu();
+    const MenuResult louder = menu.Tap(int(MenuItem::kMusicVolume), MenuInput::kLeft);
+    EXPECT_EQ(louder.kind, MenuResult::Kind::kChanged);
+    EXPECT_EQ(louder.changed, MenuItem::kMusicVolume);
+    EXPECT_EQ(menu.Values().musicVolume, 90);
+    EXPECT_EQ(menu.Highlighted(), int(MenuItem::kMusicVolume));
+    EXPECT_EQ(menu.Tap(int(MenuItem::kResume), MenuInput::kChoose).kind, MenuResult::Kind::kResume);
+    EXPECT_EQ(menu.Tap(99, MenuInput::kChoose).kind, MenuResult::Kind::kNothing);
+    EXPECT_EQ(menu.Highlighted(), int(MenuItem::kResume));
+    menu.Tap(int(MenuItem::kControls), MenuInput::kChoose);
+    EXPECT_EQ(menu.Page(), MenuPage::kControls);
+    // Waiting for a key, a tap does nothing.
+    menu.Tap(0, MenuInput::kChoose);
+    ASSERT_TRUE(menu.WaitingForKey());
+    EXPECT_EQ(menu.Tap(10, MenuInput::kChoose).kind, MenuResult::Kind::kNothing);
+    EXPECT_TRUE(menu.WaitingForKey());
 }
 
 TEST(PauseMenu, ChangesValuesAndStopsAtTheirLimits) {
@@ -153,6 +177,22 @@ TEST(PauseMenu, ChangesValuesAndStopsAtTheirLimits) {
          {I::kLeft},
          1,
          "off"},
+        {"touch controls: auto, on, off, and back",
+         {},
+         6,
+         {I::kRight, I::kRight, I::kLeft},
+         3,
+         "on"},
+        {"touch controls stop at off", {}, 6, {I::kRight, I::kRight, I::kRight}, 2, "off"},
+        {"touch size from medium to large", {}, 7, {I::kRight, I::kRight}, 1, "large"},
+        {"touch size down to small", {}, 7, {I::kLeft, I::kLeft}, 1, "small"},
+        {"touch opacity stops at 10%",
+         with([](MenuValues& v) { v.touch.opacity = 20; }),
+         8,
+         {I::kLeft, I::kLeft},
+         1,
+         "10%"},
+        {"touch opacity up", {}, 8, {I::kRight}, 1, "60%"},
     };
     for (const Case& c : cases) {
         PauseMenu menu = OpenMenu(c.start);
@@ -181,7 +221,7 @@ TEST(PauseMenu, ResumeQuitAndBackAtTheTop) {
     MenuValues outside = menu.Values();
     outside.fullscreen = true;
     menu.Refresh(outside);
-    EXPECT_EQ(menu.Highlighted(), 6);
+    EXPECT_EQ(menu.Highlighted(), int(MenuItem::kControls));
     EXPECT_EQ(menu.Lines()[3].value, "on");
     menu.Press(MenuInput::kDown);
     // Opening again starts at Resume on the first page.

@@ -96,14 +96,14 @@ int Theatre::AtIterationStart() {
     const bool seeking = target_ && next < *target_;
     if (!seeking && !SkippedBySpeed(next)) {
         if (kit_.PumpReal() != 0) return -1;
-        if (Apply(port_.TakeKeys(), next)) return restart();
+        if (TakeViewerInput(next)) return restart();
     }
     while (paused_ && !target_) {
         SetPaused(true);
         UpdateBar();
         kit_.PresentAgain();
         if (kit_.PumpReal() != 0 || kit_.EscapeHeld()) return -1;
-        if (Apply(port_.TakeKeys(), next)) return restart();
+        if (TakeViewerInput(next)) return restart();
     }
     SetPaused(paused_);
     if (target_ && next < *target_) {
@@ -141,6 +141,15 @@ void Theatre::SetPaused(bool paused) {
     soundHeld_ = paused;
     port_.PauseSound(paused);
     UpdateBar();
+}
+
+bool Theatre::TakeViewerInput(std::uint64_t next) {
+    const bool keysSeek = Apply(port_.TakeKeys(), next);
+    // A finger dragged along the bar: the iteration under it, paused or playing as before.
+    const std::optional<double> along = port_.TakeBarSeek();
+    if (!along) return keysSeek;
+    const auto wanted = std::llround(*along * static_cast<double>(last_));
+    return SeekTo(wanted, next, paused_) || keysSeek;
 }
 
 bool Theatre::Apply(const std::vector<ViewerKey>& keys, std::uint64_t next) {

@@ -58,6 +58,8 @@ class Theatre {
   private:
     int AtIterationStart();
     // The viewer's keys; true when the game must start again.
+    // The viewer's keys and a drag along the bar; true when the run must start again.
+    bool TakeViewerInput(std::uint64_t next);
     bool Apply(const std::vector<ViewerKey>& keys, std::uint64_t next);
     bool Apply(ViewerKey key, std::uint64_t next);
     // Shows `target` next (paused there or playing on); true when that needs a run again.

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "kit/touch/touch_settings.h"
+
 // The late-input wait's setting (timing/late_input_wait.h spells the same numbers).
 inline constexpr int kMenuFrameDelayAuto = -1;
 inline constexpr int kMenuFrameDelayOff = 0;
@@ -18,6 +20,7 @@ struct MenuValues {
     bool fullscreen = false;
     bool fitScale = false;  // false: integer scale
     int frameDelayMs = kMenuFrameDelayAuto;
+    TouchSettings touch;
     // Every action, in the Controls page's order, with its keys (SDL key names).
     std::vector<std::pair<std::string, std::vector<std::string>>> keys;
     // The same for the controller's buttons (SDL button names).

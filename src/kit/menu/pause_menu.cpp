@@ -43,6 +43,25 @@ std::string ScaleName(int fit) {
     return fit != 0 ? "fit" : "integer";
 }
 
+std::vector<int> ThreeChoices() {
+    return {0, 1, 2};
+}
+
+std::vector<int> OpacityChoices() {
+    std::vector<int> steps;
+    for (int percent = kTouchOpacityMin; percent <= kTouchOpacityMax; percent += 10)
+        steps.push_back(percent);
+    return steps;
+}
+
+std::string TouchModeText(int mode) {
+    return TouchModeName(static_cast<TouchMode>(mode));
+}
+
+std::string TouchSizeText(int size) {
+    return TouchSizeName(static_cast<TouchSize>(size));
+}
+
 std::string FrameDelayText(int ms) {
     if (ms == kMenuFrameDelayAuto) return "auto";
     if (ms <= kMenuFrameDelayOff) return "off";
@@ -60,6 +79,14 @@ const ValueRow kValueRows[] = {
      [](MenuValues& v, int x) { v.fitScale = x != 0; }, TwoChoices, ScaleName},
     {MenuItem::kFrameDelay, [](const MenuValues& v) { return v.frameDelayMs; },
      [](MenuValues& v, int x) { v.frameDelayMs = x; }, FrameDelayChoices, FrameDelayText},
+    {MenuItem::kTouchControls, [](const MenuValues& v) { return static_cast<int>(v.touch.mode); },
+     [](MenuValues& v, int x) { v.touch.mode = static_cast<TouchMode>(x); }, ThreeChoices,
+     TouchModeText},
+    {MenuItem::kTouchSize, [](const MenuValues& v) { return static_cast<int>(v.touch.size); },
+     [](MenuValues& v, int x) { v.touch.size = static_cast<TouchSize>(x); }, ThreeChoices,
+     TouchSizeText},
+    {MenuItem::kTouchOpacity, [](const MenuValues& v) { return v.touch.opacity; },
+     [](MenuValues& v, int x) { v.touch.opacity = x; }, OpacityChoices, Percent},
 };
 
 const struct {
@@ -72,6 +99,9 @@ const struct {
     {MenuItem::kFullscreen, "Fullscreen"},
     {MenuItem::kScale, "Scale"},
     {MenuItem::kFrameDelay, "Frame delay"},
+    {MenuItem::kTouchControls, "Touch controls"},
+    {MenuItem::kTouchSize, "Touch size"},
+    {MenuItem::kTouchOpacity, "Touch opacity"},
     {MenuItem::kControls, "Controls"},
     {MenuItem::kQuit, "Quit"},
 };
@@ -175,6 +205,12 @@ MenuResult PauseMenu::Press(MenuInput input) {
         return {};
     }
     return page_ == MenuPage::kMain ? PressMain(input) : PressControls(input);
+}
+
+MenuResult PauseMenu::Tap(int line, MenuInput input) {
+    if (WaitingForKey() || line < 0 || line >= LineCount()) return {};
+    highlighted_ = line;
+    return Press(input);
 }
 
 MenuResult PauseMenu::PressMain(MenuInput input) {

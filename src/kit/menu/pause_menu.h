@@ -19,6 +19,9 @@ enum class MenuItem {
     kFullscreen,
     kScale,
     kFrameDelay,
+    kTouchControls,
+    kTouchSize,
+    kTouchOpacity,
     kControls,
     kQuit
 };
@@ -52,6 +55,9 @@ class PauseMenu {
     void Refresh(const MenuValues& values);
 
     MenuResult Press(MenuInput input);
+    // A tap on line `line` of this page (Lines()' order): it is highlighted, then `input`
+    // (choose it, or lower or raise its value) goes to it. Ignored while waiting for a key.
+    MenuResult Tap(int line, MenuInput input);
     // While WaitingForKey: the key pressed (an SDL key name). Escape cancels
     // the wait and is never bound.
     MenuResult Key(const std::string& keyName);

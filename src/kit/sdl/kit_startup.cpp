@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 #include "kit/sdl/pictures/media_path.h"
+#include "kit/sdl/video/touch_view.h"
 #include "kit/sdl/window/window_icon.h"
 #include "kit/sdl/window/window_size.h"
 #include "kit/sys/compose_table.h"
@@ -67,6 +69,8 @@ bool KitStartup::StartParts() {
     PreferTheUserBus();
     LeaveTheComposeTableUnread();
     if (options_.headless.on) parts_.fontLookups.Start();
+    // A touch is the touch controls' (or a tap in the menu), never also a click.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (!StartSubsystem(SDL_INIT_EVENTS, "events", error)) return false;
     pngLoading_ = SdlLibraryGuard::PngLoading(error);
     if (!pngLoading_) return false;
@@ -134,6 +138,8 @@ bool KitStartup::StartOutput() {
     parts_.pendingDebug.clear();
     parts_.input.SetScript(options_.scriptedPad, options_.scriptedEscape);
     parts_.input.SetBindings(Bindings());
+    parts_.input.Touch().SetSettings(options_.player.touch);
+    parts_.input.Touch().SetThirdUsed(options_.sceneUsesC);
     return true;
 }
 
@@ -170,6 +176,14 @@ bool KitStartup::StartVideo() {
 bool KitStartup::OpenPresenter() {
     parts_.presenter =
         std::make_unique<Presenter>(parts_.video->Renderer(), options_.window.settings.scaleMode);
+    // The touch controls are laid out on the output as each frame places the canvas; their
+    // painter goes with the presenter, before the renderer.
+    auto touch = std::make_shared<TouchView>(parts_.video->Renderer());
+    parts_.presenter->overScreen = [this, touch](int outW, int outH, const SDL_Rect& place) {
+        TouchInput& input = parts_.input.Touch();
+        input.SetOutput(outW, outH, place);
+        if (input.Pad().Shown()) touch->Draw(input.Pad());
+    };
     return parts_.presenter->Open(parts_.lastError);
 }
 

@@ -26,6 +26,7 @@ MenuHost::MenuHost(const SdlKitOptions& options, KitParts& parts)
     current_.musicVolume = options.player.musicVolume;
     current_.effectsVolume = options.player.effectsVolume;
     current_.frameDelayMs = options.window.frameDelayMs;
+    current_.touch = options.player.touch;
 }
 
 MenuValues MenuHost::LiveValues() const {
@@ -85,6 +86,11 @@ bool MenuHost::OnEvent(const SDL_Event& event) {
     if (!open_) return false;
     if (event.type == SDL_KEYUP && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE)
         escapeDown_ = false;
+    if (event.type == SDL_FINGERDOWN) {
+        Tap(event.tfinger.x, event.tfinger.y);
+        return true;
+    }
+    if (event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP) return true;
     const MenuKeyEvent key = keys_.Translate(event, parts_.input.Bindings());
     if (menu_.WaitingForButton() && event.type == SDL_CONTROLLERBUTTONDOWN) {
         const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
@@ -102,6 +108,18 @@ bool MenuHost::OnEvent(const SDL_Event& event) {
     repeat_.Press(*key.pressed, SDL_GetTicks());
     Act(menu_.Press(*key.pressed));
     return true;
+}
+
+// A finger at (x, y), fractions of the output, as SDL gives them.
+void MenuHost::Tap(float x, float y) {
+    if (!parts_.presenter || !parts_.video) return;
+    int outW = 0;
+    int outH = 0;
+    if (SDL_GetRendererOutputSize(parts_.video->Renderer(), &outW, &outH) != 0) return;
+    const SDL_Rect place = PlaceCanvas(outW, outH, parts_.presenter->Mode());
+    const auto tap =
+        MenuTapAt(place, menu_, static_cast<int>(x * outW), static_cast<int>(y * outH));
+    if (tap) Act(menu_.Tap(tap->line, tap->input));
 }
 
 void MenuHost::Tick() {
@@ -164,6 +182,11 @@ void MenuHost::Apply(MenuItem changed) {
             break;
         case MenuItem::kFrameDelay:
             if (parts_.pacer) parts_.pacer->SetFrameDelayMs(now.frameDelayMs);
+            break;
+        case MenuItem::kTouchControls:
+        case MenuItem::kTouchSize:
+        case MenuItem::kTouchOpacity:
+            parts_.input.Touch().SetSettings(now.touch);
             break;
         case MenuItem::kControls: {
             KeyBindings bindings;

@@ -1,5 +1,5 @@
 // The pause menu in a window: it opens with the pause screen over the values
-// the kit has now, takes the keys and buttons while it shows, draws itself
+// the kit has now, takes the keys, buttons and taps while it shows, draws itself
 // through the presenter, and applies each change at once (the volumes to the
 // mixer, fullscreen and scale to the window, the frame delay to the pacer, the
 // keys to the input), then hands it to the entry through `player.changed`.
@@ -45,6 +45,7 @@ class MenuHost {
     PauseMenu& Menu() { return menu_; }
 
   private:
+    void Tap(float x, float y);
     void Act(const MenuResult& result);
     void Apply(MenuItem changed);
     MenuValues LiveValues() const;

@@ -16,6 +16,14 @@ std::vector<ViewerKey> SdlViewerPort::TakeKeys() {
     return keys;
 }
 
+std::optional<double> SdlViewerPort::TakeBarSeek() {
+    if (!window_ || !parts_.video || parts_.video->Window() == nullptr) return std::nullopt;
+    keys_.Start();
+    std::optional<double> seek = keys_.TakeSeek();
+    if (seek) keyAtMs_ = SDL_GetTicks64();  // the bar shows while a finger drags it
+    return seek;
+}
+
 bool SdlViewerPort::BarVisible() const {
     return barSet_ &&
            (bar_.paused || (keyAtMs_ != 0 && SDL_GetTicks64() < keyAtMs_ + kShownAfterKeyMs));
@@ -28,6 +36,10 @@ void SdlViewerPort::HookPresenter() {
     // The painter goes with the presenter, before the renderer and the fonts.
     auto painter = std::make_shared<TheatreBar>(parts_.video->Renderer());
     presenter->overOutput = [this, painter](int outW, int outH) {
+        const TheatreBarPlace place = TheatreBarPlaceOn(outW, outH);
+        keys_.SetBar(static_cast<double>(place.top) / outH,
+                     static_cast<double>(place.trackLeft) / outW,
+                     static_cast<double>(place.trackRight) / outW);
         if (BarVisible()) painter->Draw(bar_, outW, outH);
     };
 }

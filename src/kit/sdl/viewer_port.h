@@ -20,6 +20,7 @@ class SdlViewerPort : public ViewerPort {
         : parts_(parts), window_(window), keys_(std::move(ignoring)) {}
 
     std::vector<ViewerKey> TakeKeys() override;
+    std::optional<double> TakeBarSeek() override;
     void ShowBar(const TheatreBarView& bar) override;
     void PauseSound(bool paused) override;
     void PlayLoopFrom(int sound, std::int64_t offsetMs) override;

@@ -41,7 +41,8 @@ void EventPump::Pump() {
 void EventPump::Handle(const SDL_Event& event) {
     parts_.window.OnEvent(event);
     parts_.windowLoss.OnEvent(event);
-    parts_.input.OnEvent(event);
+    // While paused a finger is the menu's, not the touch controls'.
+    if (!IsFingerEvent(event) || !parts_.window.Paused()) parts_.input.OnEvent(event);
     parts_.audio.OnEvent(event);
     // A press that ends the kit's own pause does nothing else.
     if (parts_.faults.OnEvent(event)) return;
@@ -52,6 +53,11 @@ void EventPump::Handle(const SDL_Event& event) {
 }
 
 void EventPump::HandleWindowKey(const SDL_Event& event) {
+    // The touch controls' pause button opens the menu as the pause keys do.
+    if (parts_.input.Touch().Pad().TakePauseTap()) {
+        parts_.window.TogglePause();
+        return;
+    }
     // The controller's pause buttons (Start) open and close the menu as the pause keys do.
     if (event.type == SDL_CONTROLLERBUTTONDOWN &&
         parts_.input.Bindings().MatchesButton(
@@ -77,6 +83,8 @@ void EventPump::HandleWindowKey(const SDL_Event& event) {
 void EventPump::WhilePaused() {
     WindowState& window = parts_.window;
     parts_.audio.Pause(true);
+    // A thumb on the stick when the game stopped holds nothing once it goes on.
+    parts_.input.Touch().Pad().ReleaseAll();
     redraw_ = true;
     // The player's pause, or a lost focus, shows the menu. A focus lost in a stage the player
     // holds keeps it open once the focus is back; elsewhere (the title, a window manager's

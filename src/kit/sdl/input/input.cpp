@@ -35,10 +35,12 @@ void InputState::Close() {
     controllerId_ = -1;
     eventKeys_.clear();
     latch_.NewPump();
+    touch_.Pad().ReleaseAll();
 }
 
 void InputState::OnEvent(const SDL_Event& event) {
     latch_.OnEvent(event, controllerId_);
+    touch_.OnEvent(event);
     switch (event.type) {
         case SDL_KEYDOWN:
             eventKeys_.insert(event.key.keysym.scancode);
@@ -96,7 +98,7 @@ int InputState::ControllerBits() const {
 
 int InputState::PadBits() const {
     if (scriptedPad_) return scriptedPad_();
-    return KeyboardBits() | ControllerBits();
+    return KeyboardBits() | ControllerBits() | touch_.PadBits();
 }
 
 bool InputState::EscapeHeld() const {

@@ -1,5 +1,5 @@
-// Held keys and the first game controller as pad bits, or a script in their
-// place. The keyboard is read from SDL's keyboard state together with the key
+// Held keys, the first game controller and the touch controls as pad bits, or
+// a script in their place. The keyboard is read from SDL's keyboard state together with the key
 // events seen by the pump, so keys injected as events count too.
 #pragma once
 
@@ -10,6 +10,7 @@
 
 #include "kit/sdl/input/key_bindings.h"
 #include "kit/sdl/input/press_latch.h"
+#include "kit/sdl/input/touch_input.h"
 
 // Stick travel beyond which a direction counts as held (a quarter of the way).
 inline constexpr double kStickThreshold = 0.25;
@@ -34,11 +35,16 @@ class InputState {
     void Close();
 
     // Every event the pump takes goes through here, after NewPump.
-    void NewPump() { latch_.NewPump(); }
+    void NewPump() {
+        latch_.NewPump();
+        touch_.NewPump();
+    }
     void OnEvent(const SDL_Event& event);
 
     int PadBits() const;
     bool EscapeHeld() const;
+    // The touch controls (their fingers count in PadBits as keys do).
+    TouchInput& Touch() { return touch_; }
 
   private:
     bool KeyHeld(SDL_Scancode code) const;
@@ -55,4 +61,5 @@ class InputState {
     std::set<SDL_Scancode> eventKeys_;
     KeyBindings bindings_;
     PressLatch latch_;
+    TouchInput touch_;
 };

@@ -1,5 +1,7 @@
 #include "kit/sdl/input/viewer_keys.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -33,7 +35,54 @@ constexpr ButtonOf kButtons[] = {
     {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, ViewerKey::kPageUp},
 };
 
+// A finger that moves further than this (of the output's width or height) is not a tap.
+constexpr double kTapTravel = 0.04;
+
 }  // namespace
+
+void ViewerTouch::SetBar(double top, double left, double right) {
+    barTop_ = top;
+    trackLeft_ = left;
+    trackRight_ = right;
+}
+
+double ViewerTouch::Along(double x) const {
+    const double width = trackRight_ - trackLeft_;
+    if (width <= 0) return 0;
+    return std::clamp((x - trackLeft_) / width, 0.0, 1.0);
+}
+
+bool ViewerTouch::OnEvent(const SDL_Event& event) {
+    const SDL_TouchFingerEvent& finger = event.tfinger;
+    switch (event.type) {
+        case SDL_FINGERDOWN:
+            if (finger.y >= barTop_ && !dragging_) {
+                dragging_ = finger.fingerId;
+                seek_ = Along(finger.x);
+            } else if (!tapping_) {
+                tapping_ = finger.fingerId;
+                downX_ = finger.x;
+                downY_ = finger.y;
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (dragging_ == finger.fingerId) seek_ = Along(finger.x);
+            if (tapping_ == finger.fingerId && (std::abs(finger.x - downX_) > kTapTravel ||
+                                                std::abs(finger.y - downY_) > kTapTravel))
+                tapping_.reset();
+            break;
+        case SDL_FINGERUP:
+            if (dragging_ == finger.fingerId) dragging_.reset();
+            if (tapping_ == finger.fingerId) {
+                tapping_.reset();
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    return false;
+}
 
 bool ViewerKeyOf(const SDL_Event& event, ViewerKey& key) {
     if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
@@ -69,8 +118,25 @@ std::vector<ViewerKey> ViewerKeys::Take() {
     return std::exchange(pressed_, {});
 }
 
+void ViewerKeys::SetBar(double top, double left, double right) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    touch_.SetBar(top, left, right);
+}
+
+std::optional<double> ViewerKeys::TakeSeek() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return touch_.TakeSeek();
+}
+
 int ViewerKeys::Watch(void* self, SDL_Event* event) {
     auto* keys = static_cast<ViewerKeys*>(self);
+    if (event->type == SDL_FINGERDOWN || event->type == SDL_FINGERMOTION ||
+        event->type == SDL_FINGERUP) {
+        if (keys->ignoring_ && keys->ignoring_()) return 1;
+        std::lock_guard<std::mutex> lock(keys->mutex_);
+        if (keys->touch_.OnEvent(*event)) keys->pressed_.push_back(ViewerKey::kSpace);
+        return 1;
+    }
     ViewerKey key;
     if (ViewerKeyOf(*event, key) && !(keys->ignoring_ && keys->ignoring_())) {
         std::lock_guard<std::mutex> lock(keys->mutex_);

@@ -17,7 +17,7 @@ struct PageLayout {
     int step;    // from line to line
     int pixels;  // the lines' text height
 };
-constexpr PageLayout kMainLayout = {112, 34, 24};
+constexpr PageLayout kMainLayout = {96, 28, 22};
 constexpr PageLayout kControlsLayout = {92, 28, 20};
 constexpr int kTitleY = 36;
 constexpr int kTitlePixels = 44;
@@ -41,6 +41,23 @@ constexpr Uint8 kHighlight[] = {255, 208, 48};
 constexpr Uint8 kQuiet[] = {160, 176, 208};
 
 }  // namespace
+
+std::optional<MenuTap> MenuTapAt(const SDL_Rect& place, const PauseMenu& menu, int x, int y) {
+    if (place.w <= 0 || place.h <= 0) return std::nullopt;
+    const int canvasX = (x - place.x) * kScreenWidth / place.w;
+    const int canvasY = (y - place.y) * kScreenHeight / place.h;
+    if (canvasX < kPanel.x || canvasX >= kPanel.x + kPanel.w) return std::nullopt;
+    const PageLayout& layout = menu.Page() == MenuPage::kMain ? kMainLayout : kControlsLayout;
+    if (canvasY < layout.top) return std::nullopt;
+    const int line = (canvasY - layout.top) / layout.step;
+    const std::vector<MenuLine> lines = menu.Lines();
+    if (line >= static_cast<int>(lines.size())) return std::nullopt;
+    MenuTap tap{line, MenuInput::kChoose};
+    // A value's line: its left part lowers the value, its right part raises it.
+    if (menu.Page() == MenuPage::kMain && !lines[line].value.empty())
+        tap.input = canvasX < kScreenWidth / 2 ? MenuInput::kLeft : MenuInput::kRight;
+    return tap;
+}
 
 void MenuView::Forget() {
     for (auto& entry : labels_) SDL_DestroyTexture(entry.second);

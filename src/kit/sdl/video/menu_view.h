@@ -7,10 +7,19 @@
 #include <SDL.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 
 #include "kit/menu/pause_menu.h"
+
+// A tap on the output at (x, y), with the canvas at `place`: the line of the menu's page it
+// lands on and what it does there (choose it; on a value's line, lower or raise it).
+struct MenuTap {
+    int line;
+    MenuInput input;
+};
+std::optional<MenuTap> MenuTapAt(const SDL_Rect& place, const PauseMenu& menu, int x, int y);
 
 class MenuView {
   public:

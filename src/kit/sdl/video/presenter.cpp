@@ -72,7 +72,7 @@ bool Presenter::Open(std::string& error) {
     return true;
 }
 
-void Presenter::Compose(bool paused) {
+void Presenter::Compose(bool paused, bool forScreen) {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -89,6 +89,7 @@ void Presenter::Compose(bool paused) {
     SDL_SetTextureColorMod(canvas_, level, level, level);
     SDL_RenderCopy(renderer_, canvas_, nullptr, &place);
     // The theatre's bar under the pause menu, which must stay readable.
+    if (overScreen && forScreen && !paused) overScreen(outW, outH, place);
     if (overOutput) overOutput(outW, outH);
     if (paused && !(overlay_ && overlay_(place))) DrawCaption(place);
 }
@@ -138,7 +139,7 @@ void Presenter::DrawCaption(const SDL_Rect& place) {
 }
 
 void Presenter::Prepare(bool paused) {
-    Compose(paused);
+    Compose(paused, true);
     SDL_RenderFlush(renderer_);
     if (glFinish_ != nullptr) glFinish_();
 }
@@ -149,7 +150,7 @@ void Presenter::Show() {
 }
 
 bool Presenter::SaveOutputPng(const std::string& path, std::string& error) {
-    Compose(false);
+    Compose(false, false);
     int outW = 0;
     int outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);

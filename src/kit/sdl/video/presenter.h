@@ -38,6 +38,9 @@ class Presenter {
     void SetPausedOverlay(PausedOverlay overlay) { overlay_ = std::move(overlay); }
     // Drawn over the output (outW x outH pixels) after the canvas is placed: the theatre's bar.
     std::function<void(int outW, int outH)> overOutput;
+    // Drawn over the output on the screen only, never while paused nor in SaveOutputPng,
+    // given where the canvas lies: the touch controls.
+    std::function<void(int outW, int outH, const SDL_Rect& canvasPlace)> overScreen;
 
     // Shows the canvas on the output; `paused` dims it under a "PAUSED" caption.
     // The canvas stays the render target afterwards and keeps its picture.
@@ -55,7 +58,8 @@ class Presenter {
     bool SaveOutputPng(const std::string& path, std::string& error);
 
   private:
-    void Compose(bool paused);
+    // `forScreen`: what the screen shows, the touch controls included; false for a PNG.
+    void Compose(bool paused, bool forScreen);
     void DrawCaption(const SDL_Rect& canvasPlace);
     // `text` rendered white at `pixels` canvas pixels high; nullptr without a font.
     SDL_Texture* MakeLabel(const char* text, int pixels) const;

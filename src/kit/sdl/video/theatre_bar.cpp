@@ -45,6 +45,12 @@ std::string BarText(const TheatreBarView& bar) {
     return text;
 }
 
+TheatreBarPlace TheatreBarPlaceOn(int outW, int outH) {
+    const int height = std::max(kMinBarPixels, outH / kBarShare);
+    const int margin = height / 4;
+    return {outH - height, margin, outW - margin};
+}
+
 TheatreBar::~TheatreBar() {
     if (label_ != nullptr) SDL_DestroyTexture(label_);
     if (font_ != nullptr) TTF_CloseFont(font_);
@@ -76,8 +82,9 @@ void TheatreBar::DrawLabel(const std::string& text, int x, int y, int pixels) {
 }
 
 void TheatreBar::Draw(const TheatreBarView& bar, int outW, int outH) {
-    const int height = std::max(kMinBarPixels, outH / kBarShare);
-    const int margin = height / 4;
+    const TheatreBarPlace place = TheatreBarPlaceOn(outW, outH);
+    const int height = outH - place.top;
+    const int margin = place.trackLeft;
     const SDL_Rect whole{0, outH - height, outW, height};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     Fill(renderer_, kShade, whole);

@@ -16,6 +16,12 @@ std::string BarTime(std::int64_t ms);
 // The bar's text: time, iteration, scene, speed and whether paused.
 std::string BarText(const TheatreBarView& bar);
 
+// Where the bar lies on an outW x outH output, in its pixels: its top, and its track's ends.
+struct TheatreBarPlace {
+    int top, trackLeft, trackRight;
+};
+TheatreBarPlace TheatreBarPlaceOn(int outW, int outH);
+
 class TheatreBar {
   public:
     explicit TheatreBar(SDL_Renderer* renderer) : renderer_(renderer) {}
