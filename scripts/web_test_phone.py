@@ -350,10 +350,131 @@ class PhoneChecks:
         return ('a pad connected at the title took the game to stage 1 and moved the player right '
                 '(x %s -> %s); the page noted it: %s' % (before, after, noted))
 
+    # ---- Touch play (the kit's controls, drawn over the picture: the canvas is all of it). ----
+    def controls(self):
+        """Where the kit puts its touch controls, in the page's CSS pixels (medium size)."""
+        left, top, w, h = self.canvas_rect()
+        r = int(min(w, h) * PHONE_RATIO * 0.1) / PHONE_RATIO
+        margin = r / 2
+        fire = (left + w - margin - r, top + h - margin - r)
+        pause_r = r * 0.55
+        return {'fire': fire, 'third': (fire[0], fire[1] - 2 * r - margin),
+                'pause': (left + w - margin - pause_r, top + margin + pause_r),
+                'stick': (left + w * 0.2, top + h * 0.5), 'rect': (left, top, w, h)}
+
+    def tap(self, where, seconds=0.25, finger=1):
+        self.touch('touchStart', [(finger, where[0], where[1])])
+        time.sleep(seconds)
+        self.touch('touchEnd', [])
+
+    def canvas_point(self, x, y):
+        left, top, w, h = self.canvas_rect()
+        return (left + x * w / 640, top + y * h / 480)
+
+    def touch_play(self):
+        b = self.browser
+        self.phone_page()
+        self.phone(*PHONE)
+        b.open(self.url('phone', 'seed=1&frames=36000&dump&dump-detail'))
+
+        def lines():
+            text = b.js('return window.trishotPage ? trishotPage.dumpSoFar() : "";') or ''
+            return [json.loads(line) for line in text.split('\n')[:-1]]
+
+        def wait_state(wanted, limit=60):
+            end = time.monotonic() + limit
+            while True:
+                dump = lines()
+                if dump and dump[-1]['state'] == wanted:
+                    return dump
+                assert time.monotonic() < end, 'state %d never came (last state %s)' % (
+                    wanted, dump[-1]['state'] if dump else None)
+                time.sleep(0.05)
+
+        def player():
+            return lines()[-1]['player']
+
+        def shots():
+            return len(lines()[-1]['actors']['shots'])
+
+        wait_state(TITLE)
+        c = self.controls()
+        self.tap(c['fire'])  # Z at the title (the first tap also asks for fullscreen)
+        wait_state(PROLOGUE)
+        c = self.controls()
+        self.tap(c['third'])  # C leaves the prologue
+        wait_state(STAGE)
+        time.sleep(1)
+        results = []
+        # A drag on the left half: right moves right, then up moves up.
+        sx, sy = c['stick']
+        for (dx, dy), axis, sign in (((60, 0), 'x', 1), ((0, -60), 'y', -1)):
+            before = player()[axis]
+            self.touch('touchStart', [(1, sx, sy)])
+            self.touch('touchMove', [(1, sx + dx / 2, sy + dy / 2)])
+            self.touch('touchMove', [(1, sx + dx, sy + dy)])
+            time.sleep(0.5)
+            after = player()[axis]
+            self.touch('touchEnd', [])
+            assert (after - before) * sign > 0, \
+                'a drag by (%d, %d) moved the player\'s %s from %s to %s' % (
+                    dx, dy, axis, before, after)
+            results.append('%s %s -> %s' % (axis, before, after))
+        # A tap on fire fires.
+        time.sleep(0.5)
+        self.touch('touchStart', [(2, c['fire'][0], c['fire'][1])])
+        seen = 0
+        end = time.monotonic() + 2
+        while time.monotonic() < end and not seen:
+            seen = shots()
+            time.sleep(0.03)
+        self.touch('touchEnd', [])
+        assert seen, 'a touch on fire made no shots'
+        # Both at once: the stick held left and fire held, two fingers.
+        time.sleep(0.8)
+        before = player()['x']
+        self.touch('touchStart', [(1, sx, sy)])
+        self.touch('touchMove', [(1, sx - 60, sy)])
+        self.touch('touchStart', [(1, sx - 60, sy), (2, c['fire'][0], c['fire'][1])])
+        most = 0
+        end = time.monotonic() + 0.6
+        while time.monotonic() < end:
+            most = max(most, shots())
+            time.sleep(0.03)
+        after = player()['x']
+        self.touch('touchEnd', [])
+        assert after < before and most > 0, \
+            'two fingers: x %s -> %s (left wanted), %d shots' % (before, after, most)
+        b.driver.save_screenshot(os.path.join(self.opts.out, 'page-844x390-stage1.png'))
+        # The pause button opens the menu; taps on the music line's left part lower it, a tap
+        # on Resume closes it, and the next visit has the new volume.
+        self.tap(c['pause'])
+        time.sleep(0.5)
+        for _ in range(2):
+            self.tap(self.canvas_point(200, 96 + 28 + 14))
+            time.sleep(0.3)
+        self.tap(self.canvas_point(320, 96 + 14))
+        time.sleep(0.5)
+        self.wait_synced()
+        ActionChains(b.driver).key_down(Keys.ESCAPE).pause(0.3).key_up(Keys.ESCAPE).perform()
+        b.wait_exit(60)
+        self.wait_synced()
+        b.open(self.url('phone', 'frames=36000'))
+        self.wait_for('return window.trishotPage.state.persistent;', 'the settings read back')
+        text = b.js('try { return new TextDecoder().decode(Module.FS.readFile(arguments[0])); }'
+                    'catch (e) { return null; }', '/home/web_user/.config/trishot/settings.ini')
+        volume = [line for line in (text or '').split('\n') if line.startswith('music_volume')]
+        assert volume and volume[0].replace(' ', '') != 'music_volume=100', \
+            'the next visit\'s music volume: %s' % (volume or 'no line')
+        return ('a drag moved the player (%s); fire made %d shot(s); two fingers moved left '
+                'and fired; the pause menu\'s taps left "%s" for the next visit' % (
+                    ', '.join(results), seen, volume[0].strip()))
+
     def run_phone(self):
         try:
             self.check('the page on a phone: fit, portrait, touch, first tap', self.phone_layout)
             self.check('offline from the cache; a new version replaces it', self.offline)
+            self.check('touch play: stick, fire, both, the pause menu', self.touch_play)
             self.check('Play again and the screenshot button', self.play_again)
             self.check('a gamepad connected after the load', self.late_gamepad)
         finally:
