@@ -180,6 +180,8 @@ class PhoneChecks:
         b.open(self.url('phone', 'seed=1&frames=36000'))
         self.wait_started()
         self.wait_for('return window.trishotPage.state.offlineReady;', 'the service worker', 30)
+        scope = self.base + 'phone/'
+        self.scope = scope
         # Every file but the worker itself, and './'.
         files = len([f for _, _, fs in os.walk(self.opts.page) for f in fs if f != 'sw.js']) + 1
         end = time.monotonic() + 30
@@ -187,10 +189,11 @@ class PhoneChecks:
             time.sleep(0.2)
         cached = self.cache_contents()
         assert len(cached) == 1 and list(cached.values())[0] == files, \
-            'the caches after a visit: %s, not one of %d files' % (cached, files)
+            'the caches of %s after a visit: %s, not one of %d files' % (scope, cached, files)
         name = list(cached)[0]
         version = os.path.basename(os.path.abspath(self.opts.page))[len('trishot-'):-len('-web')]
         assert name.startswith('trishot-%s-' % version), 'the cache is named %s' % name
+        other = [n for n in self.cache_contents(all_scopes=True) if not n.endswith(' ' + scope)]
         d = b.driver
         port = self.server.server_address[1]
         self.stop_server()
@@ -217,10 +220,11 @@ class PhoneChecks:
         # A new version of the page at the same address replaces the cache whole.
         sw = os.path.join(self.phone_page(), 'sw.js')
         text = open(sw, encoding='utf-8').read()
-        newer = name + '-next'
-        assert name in text, 'sw.js does not name its cache %s' % name
+        stem = name[:-len(' ' + scope)]
+        newer = stem + '-next ' + scope
+        assert "'%s '" % stem in text, 'sw.js does not name its cache %s' % stem
         with open(sw, 'w', encoding='utf-8') as f:
-            f.write(text.replace("'%s'" % name, "'%s'" % newer))
+            f.write(text.replace("'%s '" % stem, "'%s-next '" % stem))
         b.open(self.url('phone', 'seed=1&frames=36000'))
         end = time.monotonic() + 30
         while True:
@@ -229,9 +233,12 @@ class PhoneChecks:
                 break
             assert time.monotonic() < end, 'after a new version the caches are %s' % cached
             time.sleep(0.2)
+        kept = [n for n in self.cache_contents(all_scopes=True) if not n.endswith(' ' + scope)]
+        assert kept == other, 'the new version\'s worker deleted other addresses\' copies: %s, ' \
+            'then %s' % (other, kept)
         return ('%s held all %d files; offline the page started from it and a headless run gave '
-                'the Linux dump (%d lines); a new version\'s worker left only %s' % (
-                    name, files, want.count(b'\n'), newer))
+                'the Linux dump (%d lines); a new version\'s worker left only %s, and the copies '
+                'of other addresses (%d)' % (name, files, want.count(b'\n'), newer, len(kept)))
 
     def stop_server(self):
         self.server.shutdown()
@@ -240,17 +247,19 @@ class PhoneChecks:
     def start_server(self, port):
         self.server = self.serve_at(port)
 
-    def cache_contents(self):
+    def cache_contents(self, all_scopes=False):
+        """{cache name: entries} of the phone page's address (of every address: all_scopes)."""
         return self.browser.driver.execute_async_script('''
-            var done = arguments[arguments.length - 1];
+            var scope = arguments[0], done = arguments[arguments.length - 1];
             caches.keys().then(function (names) {
+              names = names.filter(function (n) { return !scope || n.endsWith(' ' + scope); });
               return Promise.all(names.map(function (n) {
                 return caches.open(n).then(function (c) { return c.keys(); })
                   .then(function (k) { return [n, k.length]; });
               }));
             }).then(function (pairs) {
               var out = {}; pairs.forEach(function (p) { out[p[0]] = p[1]; }); done(out);
-            }, function (e) { done({error: String(e)}); });''')
+            }, function (e) { done({error: String(e)}); });''', None if all_scopes else self.scope)
 
     def play_again(self):
         b = self.browser

@@ -1,21 +1,25 @@
 // The page's files, kept for play without a network. The cache is named after the game's
 // version and the files' digest (the build fills both in), so a new page replaces the old copy
-// whole, and two builds of one version never mix.
+// whole and two builds of one version never mix; and after the page's address, so copies of
+// the page at two addresses of one site keep their own.
 'use strict';
-var CACHE = 'trishot-@VERSION@-@DIGEST@';
+var SCOPE = self.registration.scope;
+var CACHE = 'trishot-@VERSION@-@DIGEST@ ' + SCOPE;
 var FILES = [@FILES@];
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
-    // From the network, not the browser's HTTP cache: the copy must be this version's.
-    return cache.addAll(FILES.map(function (f) { return new Request(f, { cache: 'reload' }); }));
+    // Checked with the server, not taken from the browser's HTTP cache unasked: the copy must
+    // be this version's; a server that validates sends a file the page just fetched only once.
+    return cache.addAll(FILES.map(function (f) { return new Request(f, { cache: 'no-cache' }); }));
   }).then(function () { return self.skipWaiting(); }));
 });
 
 self.addEventListener('activate', function (event) {
   event.waitUntil(caches.keys().then(function (names) {
     return Promise.all(names.filter(function (name) {
-      return name.indexOf('trishot-') === 0 && name !== CACHE;
+      return name.indexOf('trishot-') === 0 && name.slice(-SCOPE.length - 1) === ' ' + SCOPE &&
+             name !== CACHE;
     }).map(function (name) { return caches.delete(name); }));
   }).then(function () { return self.clients.claim(); }));
 });
