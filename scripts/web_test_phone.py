@@ -176,6 +176,10 @@ class PhoneChecks:
     def offline(self):
         b = self.browser
         self.phone_page()
+        # A copy at another address of the site, which a new version here must leave alone.
+        b.open(self.url('game', 'seed=1&frames=36000'))
+        self.wait_started()
+        self.wait_for('return window.trishotPage.state.offlineReady;', 'the other worker', 30)
         # The first visit (the layout check's) installed the worker; wait until it has the files.
         b.open(self.url('phone', 'seed=1&frames=36000'))
         self.wait_started()
@@ -194,6 +198,7 @@ class PhoneChecks:
         version = os.path.basename(os.path.abspath(self.opts.page))[len('trishot-'):-len('-web')]
         assert name.startswith('trishot-%s-' % version), 'the cache is named %s' % name
         other = [n for n in self.cache_contents(all_scopes=True) if not n.endswith(' ' + scope)]
+        assert other, 'the copy of the page at %sgame/ is gone once this one came' % self.base
         d = b.driver
         port = self.server.server_address[1]
         self.stop_server()
@@ -268,6 +273,7 @@ class PhoneChecks:
         b.driver.execute_cdp_cmd('Browser.setDownloadBehavior', {
             'behavior': 'allow', 'downloadPath': downloads})
         self.phone_page()
+        self.phone(*PHONE)
         b.open(self.url('phone', 'seed=1&frames=36000'))
         self.wait_started()
         time.sleep(1.5)  # past the calibration: the title is up
@@ -281,7 +287,9 @@ class PhoneChecks:
         self.touch('touchStart', [(1, again.rect['x'] + 5, again.rect['y'] + 5)])
         self.touch('touchEnd', [])
         self.wait_for('return trishotPage.state.runs === 2 && trishotPage.state.started;',
-                      'the second run')
+                      'the second run (the page: %s)' % json.dumps(b.js(
+                          'return [trishotPage.state, document.title, '
+                          '!document.getElementById("again").hidden];')))
         kept = b.js('''
             var fs = Module.FS, out = {};
             try { out.settings = fs.stat('/home/web_user/.config/trishot/settings.ini').size; }
@@ -289,6 +297,9 @@ class PhoneChecks:
             try { out.replays = fs.readdir('/home/web_user/.local/share/trishot/replays'); }
             catch (e) { out.replays = []; }
             return out;''')
+        fetched = b.js('return performance.getEntriesByType("resource").filter(function (e) {'
+                       'return /trishot(-media\\.data|\\.wasm)$/.test(e.name); }).length;')
+        assert fetched == 2, 'the program and the media were fetched %d times in all' % fetched
         assert kept['settings'], 'the second run has no settings.ini'
         assert replay and replay in kept['replays'], \
             'the second run does not see the replay %s: %s' % (replay, kept['replays'])
