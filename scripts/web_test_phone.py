@@ -3,6 +3,7 @@
 They share its one browser: the phone viewport (844x390, touch emulated) is set for them and
 taken off after them. Touches are real touch events, dispatched through the DevTools protocol.
 """
+import base64
 import json
 import os
 import shutil
@@ -352,8 +353,22 @@ class PhoneChecks:
                 b.js('trishotTestPad.press(arguments[0], false);', button)
 
             wait_state(TITLE)
+            # A touch shows the controls; the pad's first press hides them. Under the title's
+            # fire button lies black night.
+            self.phone(*PHONE)
+            c = self.controls()
+            self.tap(c['stick'])
+            time.sleep(0.4)
+            disc = (c['fire'][0] - 0.7 * c['radius'], c['fire'][1])  # beside the letter
+            shown = self.brightness(disc)
             b.js('trishotTestPad.connect();')
             time.sleep(0.3)
+            hold(PAD_RIGHT, 0.3)
+            time.sleep(0.4)
+            hidden = self.brightness(disc)
+            assert shown > 40 and hidden < 12, \
+                'under the fire button: brightness %.0f after a touch, %.0f after the pad ' \
+                '(shown, then hidden, wanted)' % (shown, hidden)
             hold(PAD_A, 0.3)
             wait_state(PROLOGUE)
             hold(PAD_X, 0.3)
@@ -367,8 +382,25 @@ class PhoneChecks:
         finally:
             d.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument',
                               {'identifier': shim['identifier']})
-        return ('a pad connected at the title took the game to stage 1 and moved the player right '
-                '(x %s -> %s); the page noted it: %s' % (before, after, noted))
+        return ('a pad connected at the title hid the touch controls (brightness %.0f -> %.0f '
+                'under fire), took the game to stage 1 and moved the player right (x %s -> %s); '
+                'the page noted it: %s' % (shown, hidden, before, after, noted))
+
+    def brightness(self, where, half=4):
+        """The mean of the page's pixels (0-255) in a small square around a point."""
+        from web_test import png_pixels
+        # The whole view at a quarter (a clip of a few pixels comes out without the canvas).
+        quarter = 0.25
+        width, height = self.browser.js('return [innerWidth, innerHeight];')
+        shot = self.browser.driver.execute_cdp_cmd('Page.captureScreenshot', {
+            'format': 'png', 'clip': {'x': 0, 'y': 0, 'width': width, 'height': height,
+                                      'scale': quarter}})
+        w, h, rgba = png_pixels(base64.b64decode(shot['data']))
+        cx, cy = int(where[0] * w / width), int(where[1] * h / height)
+        values = [sum(rgba[(y * w + x) * 4:(y * w + x) * 4 + 3]) / 3
+                  for y in range(cy - half // 2, cy + half // 2 + 1)
+                  for x in range(cx - half // 2, cx + half // 2 + 1)]
+        return sum(values) / len(values)
 
     # ---- Touch play (the kit's controls, drawn over the picture: the canvas is all of it). ----
     def controls(self):
@@ -380,7 +412,7 @@ class PhoneChecks:
         pause_r = r * 0.55
         return {'fire': fire, 'third': (fire[0], fire[1] - 2 * r - margin),
                 'pause': (left + w - margin - pause_r, top + margin + pause_r),
-                'stick': (left + w * 0.2, top + h * 0.5), 'rect': (left, top, w, h)}
+                'stick': (left + w * 0.2, top + h * 0.5), 'rect': (left, top, w, h), 'radius': r}
 
     def tap(self, where, seconds=0.25, finger=1):
         self.touch('touchStart', [(finger, where[0], where[1])])
