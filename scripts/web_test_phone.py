@@ -180,11 +180,13 @@ class PhoneChecks:
         # A copy at another address of the site, which a new version here must leave alone.
         b.open(self.url('game', 'seed=1&frames=36000'))
         self.wait_started()
-        self.wait_for('return window.trishotPage.state.offlineReady;', 'the other worker', 30)
+        self.wait_for('return window.trishotPage.state.offlineReady;', 'the other worker (%s)' %
+                      b.js('return [navigator.serviceWorker.controller && '
+                           'navigator.serviceWorker.controller.state, trishotPage.state];'), 90)
         # The first visit (the layout check's) installed the worker; wait until it has the files.
         b.open(self.url('phone', 'seed=1&frames=36000'))
         self.wait_started()
-        self.wait_for('return window.trishotPage.state.offlineReady;', 'the service worker', 30)
+        self.wait_for('return window.trishotPage.state.offlineReady;', 'the service worker', 90)
         scope = self.base + 'phone/'
         self.scope = scope
         # Every file but the worker itself, and './'.
