@@ -129,9 +129,12 @@ TEST(KitTouch, TwoFingersMoveAndFireTogetherAndAKeyHidesThem) {
     EXPECT_EQ(Iteration(*kit), 0);
 }
 
-TEST(KitTouch, ATapShorterThanAnIterationStillCountsOnce) {
+TEST(KitTouch, ATapShorterThanAnIterationStillCountsOnceAndIsNeverAClick) {
     HeadlessKit kit;
     Iteration(*kit);
+    // SDL makes no mouse events of touches: a tap is never also a click.
+    ASSERT_NE(SDL_GetHint(SDL_HINT_TOUCH_MOUSE_EVENTS), nullptr);
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_TOUCH_MOUSE_EVENTS), "0");
     const TouchButtonPlace& fire = Place(TouchControl::kFire);
     PushFinger(SDL_FINGERDOWN, 1, fire.cx, fire.cy);
     PushFinger(SDL_FINGERUP, 1, fire.cx, fire.cy);
@@ -148,6 +151,61 @@ TEST(KitTouch, ControlsSetOffGiveNothing) {
     EXPECT_EQ(Iteration(*kit), 0);
     PushFinger(SDL_FINGERUP, 1, fire.cx, fire.cy);
     Iteration(*kit);
+}
+
+// Shown and held, the controls are on the screen only: the canvas a screenshot saves is as the
+// game drew it (black here), and the output's PNG is that canvas scaled, block for block.
+TEST(KitTouch, NeverInAScreenshotOrTheOutputsPicture) {
+    HeadlessKit kit;
+    Iteration(*kit);
+    const TouchButtonPlace& fire = Place(TouchControl::kFire);
+    PushFinger(SDL_FINGERDOWN, 1, 100, 300);
+    PushFinger(SDL_FINGERMOTION, 1, 160, 300);
+    PushFinger(SDL_FINGERDOWN, 2, fire.cx, fire.cy);
+    EXPECT_EQ(Iteration(*kit), kPadRight | kPadButton1);
+    ASSERT_EQ(kit->ProcessMessage(), 0);
+    kit->ClearScreen();
+    const Frame frame = kit.ReadFrame();
+    for (int y = 0; y < frame.Height(); y += 3) {
+        for (int x = 0; x < frame.Width(); x += 3) ASSERT_EQ(frame.At(x, y), 0u) << x << "," << y;
+    }
+    kit->FlipScreen();
+    PushFinger(SDL_FINGERUP, 1, 0, 0);
+    PushFinger(SDL_FINGERUP, 2, 0, 0);
+    Iteration(*kit);
+}
+
+// A controller plugged in after the start, when none was there: opened as it arrives, its
+// buttons read, and the touch controls hide.
+TEST(KitTouch, AControllerThatComesLateIsOpenedAndHidesTheControls) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    {
+        HeadlessKit kit;
+        Iteration(*kit);
+        ASSERT_EQ(SDL_NumJoysticks(), 0);
+        const TouchButtonPlace& fire = Place(TouchControl::kFire);
+        PushFinger(SDL_FINGERDOWN, 1, fire.cx, fire.cy);
+        EXPECT_EQ(Iteration(*kit), kPadButton1);
+        const int device =
+            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                      SDL_CONTROLLER_BUTTON_MAX, 0);
+        if (device < 0) GTEST_SKIP() << "no virtual joysticks: " << SDL_GetError();
+        SDL_Joystick* joystick = SDL_JoystickOpen(device);
+        ASSERT_NE(joystick, nullptr) << SDL_GetError();
+        SDL_GameControllerUpdate();
+        // The finger still on fire holds nothing once the controller is there.
+        EXPECT_EQ(Iteration(*kit), 0);
+        SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, 1);
+        SDL_GameControllerUpdate();
+        EXPECT_EQ(Iteration(*kit), kPadButton2);
+        SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, 0);
+        PushFinger(SDL_FINGERUP, 1, fire.cx, fire.cy);
+        SDL_JoystickClose(joystick);
+        SDL_JoystickDetachVirtual(device);
+        SDL_GameControllerUpdate();
+        Iteration(*kit);
+    }
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 // The bits touches give are journal answers like keys': a replay answers them without a touch.

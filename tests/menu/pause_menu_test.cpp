@@ -122,11 +122,16 @@ TEST(PauseMenu, ATapHighlightsItsLineAndActsOnIt) {
     EXPECT_EQ(menu.Highlighted(), int(MenuItem::kResume));
     menu.Tap(int(MenuItem::kControls), MenuInput::kChoose);
     EXPECT_EQ(menu.Page(), MenuPage::kControls);
-    // Waiting for a key, a tap does nothing.
+    // Waiting for a key, a tap cancels the wait (a touch screen has no key to give) and binds
+    // nothing; the next tap acts again.
     menu.Tap(0, MenuInput::kChoose);
     ASSERT_TRUE(menu.WaitingForKey());
     EXPECT_EQ(menu.Tap(10, MenuInput::kChoose).kind, MenuResult::Kind::kNothing);
-    EXPECT_TRUE(menu.WaitingForKey());
+    EXPECT_FALSE(menu.WaitingForKey());
+    EXPECT_EQ(menu.Note(), "up unchanged");
+    EXPECT_EQ(menu.Page(), MenuPage::kControls);
+    menu.Tap(10, MenuInput::kChoose);  // Back
+    EXPECT_EQ(menu.Page(), MenuPage::kMain);
 }
 
 TEST(PauseMenu, ChangesValuesAndStopsAtTheirLimits) {

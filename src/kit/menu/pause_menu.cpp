@@ -208,7 +208,9 @@ MenuResult PauseMenu::Press(MenuInput input) {
 }
 
 MenuResult PauseMenu::Tap(int line, MenuInput input) {
-    if (WaitingForKey() || line < 0 || line >= LineCount()) return {};
+    // A touch screen has no key to give: a tap while one is awaited cancels the wait, as Escape.
+    if (WaitingForKey()) return Key("Escape");
+    if (line < 0 || line >= LineCount()) return {};
     highlighted_ = line;
     return Press(input);
 }

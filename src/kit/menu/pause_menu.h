@@ -56,7 +56,8 @@ class PauseMenu {
 
     MenuResult Press(MenuInput input);
     // A tap on line `line` of this page (Lines()' order): it is highlighted, then `input`
-    // (choose it, or lower or raise its value) goes to it. Ignored while waiting for a key.
+    // (choose it, or lower or raise its value) goes to it. While waiting for a key or a
+    // button, a tap cancels the wait instead (a touch screen has none to give).
     MenuResult Tap(int line, MenuInput input);
     // While WaitingForKey: the key pressed (an SDL key name). Escape cancels
     // the wait and is never bound.

@@ -27,9 +27,11 @@ void TouchInput::SetOutput(int outW, int outH, const SDL_Rect& canvas) {
 }
 
 void TouchInput::OnEvent(const SDL_Event& event) {
-    const std::int64_t finger = static_cast<std::int64_t>(event.tfinger.fingerId);
+    const std::int64_t finger =
+        IsFingerEvent(event) ? static_cast<std::int64_t>(event.tfinger.fingerId) : 0;
     switch (event.type) {
         case SDL_FINGERDOWN:
+            // Before the first picture is shown: laid out as if the canvas filled the output.
             if (pad_.Layout().buttons.empty())
                 pad_.SetLayout(LayOutTouch(outW_, outH_, {0, 0, outW_, outH_}, pad_.Settings().size,
                                            thirdUsed_ && thirdUsed_()));
