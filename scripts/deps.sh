@@ -22,10 +22,12 @@ trishot_windows_packages=(
 )
 # The browser build (scripts/web-deps.sh, web-build.sh, web-test.sh): Emscripten,
 # what its libraries' sources need to build, and Chromium with WebDriver for its test.
+# fonttools cuts the DejaVu faces the page ships to the characters the game draws.
 trishot_web_packages=(
   cmake ninja-build make pkg-config dpkg-dev bzip2 xz-utils patch emscripten
   libcli11-dev nlohmann-json3-dev libsimpleini-dev fonts-dejavu-core python3
   chromium chromium-driver python3-selenium
+  python3-fonttools
 )
 
 # Extra packages may be named: trishot_install_missing clang

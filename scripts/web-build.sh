@@ -72,15 +72,29 @@ media=$build/media-root
 rm -rf "$media" "$page"
 mkdir -p "$media/media" "$media/fonts" "$page"
 find "$native/media" -maxdepth 1 -type f ! -name '.*' -exec cp {} "$media/media/" \;
-for f in DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSansMono.ttf; do
-  cp /usr/share/fonts/truetype/dejavu/$f "$media/fonts/"
-done
+# The faces cut to the characters the game can draw, checked exact (a tenth of their size).
+/usr/bin/python3 scripts/web-subset-fonts.py /usr/share/fonts/truetype/dejavu "$media/fonts" \
+  DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSansMono.ttf
 cp /usr/share/doc/fonts-dejavu-core/copyright "$media/fonts/DejaVu-LICENSE.txt"
 scripts/web-pack-media.sh "$media" "$page"
-cp "$build/cmake/trishot.js" "$build/cmake/trishot.wasm" web/index.html "$page/"
+cp "$build/cmake/trishot.js" "$build/cmake/trishot.wasm" web/index.html web/manifest.webmanifest \
+  "$page/"
+# The installed page's icons: the game's own, as the desktop gets them.
+mkdir -p "$page/icons"
+cp "$native"/media/icons/trishot-{64,128,256}.png "$page/icons/"
+# The service worker keeps every file of this page under a name of the version and their digest.
+files=$(cd "$page" && find . -type f ! -name sw.js | sed 's|^\./||' | LC_ALL=C sort)
+digest=$(cd "$page" && sha256sum $files | sha256sum | cut -c1-12)
+list=$(printf "'./', "; for f in $files; do printf "'%s', " "$f"; done)
+sed -e "s/@VERSION@/$version/" -e "s/@DIGEST@/$digest/" -e "s|@FILES@|${list%, }|" web/sw.js \
+  >"$page/sw.js"
 
 total=0
-for f in "$page"/*; do total=$((total + $(gzip -9 -c "$f" | wc -c))); done
+while read -r f; do
+  bytes=$(gzip -9 -c "$f" | wc -c)
+  total=$((total + bytes))
+  say "  ${f#"$page"/}: $(stat -c %s "$f") bytes, $bytes gzip-compressed"
+done < <(find "$page" -type f | LC_ALL=C sort)
 say "page: $page ($(du -sh "$page" | cut -f1), $((total / 1024)) KiB gzip-compressed)"
 
 if [ "${1:-}" = "--test" ]; then

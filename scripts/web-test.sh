@@ -5,7 +5,10 @@
 #  - a media package lacking one file ends with "trishot exit 1" and the file-error message;
 #  - an input URL that 404s ends with "trishot exit 2" before the program starts;
 #  - in window mode the title comes, key presses reach the game, Escape ends it;
-#    the page as shown at 1280x720 is saved as build-web/page-1280x720.png.
+#    the page as shown at 1280x720 is saved as build-web/page-1280x720.png;
+#  - on a phone (844x390, touch emulated): the picture's fit, portrait, the first tap, touch play,
+#    the pause menu by touch, offline play and a new version, Play again, the screenshot
+#    button, a gamepad connected late (scripts/web_test_phone.py).
 # Every check runs and prints PASS or FAIL with its time; the status is 1 when any failed.
 #
 #   scripts/web-test.sh [PAGE_DIR [LINUX_BUILD_DIR]]

@@ -29,6 +29,8 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
+from web_test_phone import PhoneChecks
+
 # A run that never ends must not hang CI; no check asserts how fast anything is.
 RUN_LIMIT_S = 300
 SHORT_RUN_LIMIT_S = 60  # a run of a few frames
@@ -55,8 +57,8 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         self.server.log.flush()
 
 
-def serve(root, log_path):
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0),
+def serve(root, log_path, port=0):
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', port),
                                              functools.partial(Quiet, directory=root))
     server.log = open(log_path, 'a', encoding='utf-8')
     threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -187,7 +189,7 @@ class Browser:
             shutil.rmtree(self.profile, ignore_errors=True)
 
 
-class Test:
+class Test(PhoneChecks):
     def __init__(self, opts):
         self.opts = opts
         self.failed = []
@@ -203,10 +205,16 @@ class Test:
         self.base = 'http://127.0.0.1:%d/' % self.server.server_address[1]
         self.browser = Browser(opts.chromium, opts.chromedriver, self.work)
 
+    def serve_at(self, port):
+        """The server again, on the port it had (the page's origin, its worker and cache)."""
+        return serve(self.root, os.path.join(self.work, 'http.log'), port)
+
     def url(self, folder, query):
         return self.base + folder + '/index.html?' + query
 
     def check(self, name, body):
+        if self.opts.only and not any(part in name for part in self.opts.only):
+            return
         start = time.monotonic()
         try:
             detail = body()
@@ -621,6 +629,7 @@ class Test:
         self.check('the headless mode keeps nothing of earlier visits', self.headless_memory_only)
         self.check('the fullscreen button', self.fullscreen_button)
         self.check('an abort: exit crash', self.crash)
+        self.run_phone()
 
     def close(self):
         self.browser.quit()
@@ -642,6 +651,8 @@ def main():
     parser.add_argument('--file-packager', default='/usr/share/emscripten/tools/file_packager.py',
                         help='without --pack-media: its command line, split as sh does')
     parser.add_argument('--keep', action='store_true', help='keep the work folder')
+    parser.add_argument('--only', action='append', default=[],
+                        help='run only the checks whose name has this text (may repeat)')
     opts = parser.parse_args()
     start = time.monotonic()
     test = Test(opts)
