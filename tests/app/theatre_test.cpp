@@ -242,16 +242,40 @@ TEST(TheatreRecording, ReachesTheFirstBoss) {
 }
 
 TEST(Theatre, WatchedStraightThroughShowsEveryFrameAndKeepsTheReplaysChecks) {
-    // No key at all: the theatre plays to the end, where the replay's last answer ends the game.
-    Watch watch(std::deque<Press>{{0xFFFFFFFF, {}}});
+    // No key at all: the theatre plays to the end and stays on the last frame
+    // until the viewer closes the window; the replay's last answer then ends the game.
+    Watch watch(std::deque<Press>{});
     watch.Run();
     EXPECT_FALSE(watch.diverged);
     EXPECT_FALSE(watch.stoppedEarly);
+    ASSERT_EQ(watch.held.size(), 1u);
+    EXPECT_EQ(watch.held[0].shown, Last());
+    EXPECT_EQ(watch.held[0].line, StraightLine(Last()));
+    ASSERT_FALSE(watch.viewer.bars.empty());
+    EXPECT_TRUE(watch.viewer.bars.back().ended);
+    EXPECT_TRUE(watch.viewer.bars.back().paused);
     // The survey, then the run watched.
     EXPECT_EQ(watch.runs, 2);
     ASSERT_EQ(watch.shownLines.size(), Last() + 1);
     for (const auto& [shown, line] : watch.shownLines)
         EXPECT_EQ(line, StraightLine(shown)) << shown;
+}
+
+TEST(Theatre, PlayAtTheEndStaysThereAndOnlyTheEndSaysSo) {
+    // Space (play) on the last frame: nothing is left to play, the theatre stays.
+    Watch watch({{0, {ViewerKey::kSpace}, true}, {0, {ViewerKey::kRight}, true}}, Last());
+    watch.Run();
+    ASSERT_EQ(watch.held.size(), 1u);
+    EXPECT_EQ(watch.held[0].shown, Last());
+    EXPECT_FALSE(watch.diverged);
+    EXPECT_FALSE(watch.stoppedEarly);
+    EXPECT_TRUE(watch.viewer.bars.back().ended);
+    // Paused anywhere else is only paused.
+    Watch middle(std::deque<Press>{}, 500);
+    middle.Run();
+    EXPECT_TRUE(middle.viewer.bars.back().paused);
+    EXPECT_FALSE(middle.viewer.bars.back().ended);
+    EXPECT_FALSE(middle.viewer.bars.back().hints.empty());
 }
 
 TEST(Theatre, OpensPausedAtEachTargetWithTheStraightPlaybacksState) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/theatre/theatre_hints.h"
 #include "app/theatre/theatre_speeds.h"
 #include "frame/frame_clock.h"
 
@@ -98,11 +99,15 @@ int Theatre::AtIterationStart() {
         if (kit_.PumpReal() != 0) return -1;
         if (Apply(port_.TakeKeys(), next)) return restart();
     }
-    while (paused_ && !target_) {
+    // Past the last iteration the theatre stays on the last frame until the
+    // viewer leaves; the run then ends as it was recorded, so its end is checked.
+    const bool atEnd = next > last_;
+    while ((paused_ || atEnd) && !target_) {
+        paused_ = true;
         SetPaused(true);
         UpdateBar();
         kit_.PresentAgain();
-        if (kit_.PumpReal() != 0 || kit_.EscapeHeld()) return -1;
+        if (kit_.PumpReal() != 0 || kit_.EscapeHeld()) return atEnd ? 0 : -1;
         if (Apply(port_.TakeKeys(), next)) return restart();
     }
     SetPaused(paused_);
@@ -216,6 +221,8 @@ void Theatre::UpdateBar() {
     bar.scene = NameOf(scene);
     bar.speed = kTheatreSpeeds[static_cast<std::size_t>(speed_)].name;
     bar.paused = paused_;
+    bar.ended = paused_ && shown_ == last_;
+    bar.hints = kTheatreHints;
     bar.sceneStarts = SceneStarts();
     port_.ShowBar(bar);
 }

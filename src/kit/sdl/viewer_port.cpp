@@ -17,7 +17,7 @@ std::vector<ViewerKey> SdlViewerPort::TakeKeys() {
 }
 
 bool SdlViewerPort::BarVisible() const {
-    return barSet_ &&
+    return barSet_ && !(hidden_ && hidden_()) &&
            (bar_.paused || (keyAtMs_ != 0 && SDL_GetTicks64() < keyAtMs_ + kShownAfterKeyMs));
 }
 

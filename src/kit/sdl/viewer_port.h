@@ -15,9 +15,10 @@
 
 class SdlViewerPort : public ViewerPort {
   public:
-    // `parts` must outlive this; `ignoring` as ViewerKeys takes it.
+    // `parts` must outlive this; `ignoring` as ViewerKeys takes it (the pause
+    // menu is open): the bar hides then too, so the menu's own lines read.
     SdlViewerPort(KitParts& parts, bool window, std::function<bool()> ignoring = {})
-        : parts_(parts), window_(window), keys_(std::move(ignoring)) {}
+        : parts_(parts), window_(window), keys_(ignoring), hidden_(std::move(ignoring)) {}
 
     std::vector<ViewerKey> TakeKeys() override;
     void ShowBar(const TheatreBarView& bar) override;
@@ -33,6 +34,7 @@ class SdlViewerPort : public ViewerPort {
     KitParts& parts_;
     bool window_;
     ViewerKeys keys_;
+    std::function<bool()> hidden_;
     TheatreBarView bar_;
     bool barSet_ = false;
     Uint64 keyAtMs_ = 0;  // the last key's time; 0 none yet
