@@ -92,9 +92,12 @@ TEST_F(MenuWindow, MusicVolumeIsWrittenWhileTheMenuIsOpenAndQuitEndsNormally) {
     // Still open: the game's frame count has not moved.
     Pause(1000);
     EXPECT_EQ(game->Dump().size(), frames);
-    // Up twice from Music volume wraps to Quit.
+    // Up twice from Music volume wraps to Quit, which asks first with No chosen.
     game->Key("Up");
     game->Key("Up");
+    game->Key("Return");
+    EXPECT_EQ(game->Wait(1000, false), -1) << "Quit did not ask first";
+    game->Key("Left");
     game->Key("Return");
     EXPECT_EQ(game->Wait(10000), 0) << game->Stderr();
 }

@@ -136,6 +136,10 @@ TEST_F(MenuHostTest, ResumeAndQuitAreAskedOfThePump) {
     EXPECT_EQ(host_.TakeRequest(), MenuHost::Request::kNone);
     Tap(SDL_SCANCODE_UP);
     Tap(SDL_SCANCODE_RETURN);
+    // Quit asks first, No chosen: Left picks Yes.
+    EXPECT_EQ(host_.TakeRequest(), MenuHost::Request::kNone);
+    Tap(SDL_SCANCODE_LEFT);
+    Tap(SDL_SCANCODE_RETURN);
     EXPECT_EQ(host_.TakeRequest(), MenuHost::Request::kQuit);
 }
 

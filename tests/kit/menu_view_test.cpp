@@ -22,8 +22,8 @@ namespace {
 constexpr int kMainTop = 112;
 constexpr int kMainStep = 34;
 constexpr int kMainPixels = 24;
-constexpr int kControlsTop = 92;
-constexpr int kControlsStep = 28;
+constexpr int kControlsTop = 104;
+constexpr int kControlsStep = 27;
 constexpr int kMarkerX = 108;
 
 bool Gold(std::uint32_t rgb) {

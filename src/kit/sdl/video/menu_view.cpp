@@ -18,7 +18,13 @@ struct PageLayout {
     int pixels;  // the lines' text height
 };
 constexpr PageLayout kMainLayout = {112, 34, 24};
-constexpr PageLayout kControlsLayout = {92, 28, 20};
+constexpr PageLayout kControlsLayout = {104, 27, 20};
+// The Controls page's column headers, just over its first line.
+constexpr int kHeadersY = 82;
+constexpr int kHeadersPixels = 16;
+// The highlighted item's hint, between the last line and the note.
+constexpr int kHintY = 384;
+constexpr int kHintPixels = 16;
 constexpr int kTitleY = 36;
 constexpr int kTitlePixels = 44;
 constexpr int kLabelX = 136;
@@ -31,9 +37,11 @@ constexpr int kNoteY = 410;
 constexpr int kNotePixels = 18;
 constexpr int kFooterY = 446;
 constexpr int kFooterPixels = 16;
-// A darker panel behind the lettering, so it reads over a busy stage.
-constexpr SDL_Rect kPanel = {56, 24, 528, 448};
-constexpr Uint8 kPanelAlpha = 150;
+// A dark panel behind the lettering, so every line reads over any scene,
+// the title's and the prologue's bright pictures too; the scene still shows
+// faintly through, so the player sees where the game waits.
+constexpr SDL_Rect kPanel = {40, 20, 560, 456};
+constexpr Uint8 kPanelAlpha = 224;
 
 // The game's colours: white lettering, the highlight in the score's gold.
 constexpr Uint8 kPlain[] = {224, 224, 224};
@@ -129,6 +137,10 @@ void MenuView::Draw(const SDL_Rect& place, const PauseMenu& menu) {
         Text(line.buttons, layout.pixels, kButtonsX, y,
              line.highlighted && !keys ? highlight : plain);
     }
+    const std::vector<std::string> headers = menu.ColumnHeaders();
+    for (std::size_t i = 0; i < headers.size() && i < 2; ++i)
+        Text(headers[i], kHeadersPixels, i == 0 ? kKeysX : kButtonsX, kHeadersY, quiet);
+    Text(menu.Hint(), kHintPixels, -1, kHintY, quiet);
     Text(menu.Note(), kNotePixels, -1, kNoteY, highlight);
     Text(menu.Footer(), kFooterPixels, -1, kFooterY, quiet);
 }
