@@ -409,12 +409,10 @@ std::vector<MenuLine> PauseMenu::Lines() const {
 std::string PauseMenu::Footer() const {
     if (WaitingForButton()) return "Press the new button - Escape cancels";
     if (WaitingForKey()) return "Press the new key - Escape cancels";
-    if (page_ == MenuPage::kControls) {
-        return "Return: change   Left/Right: keys or buttons   Backspace: back   Escape quits the "
-               "game";
-    }
+    if (page_ == MenuPage::kControls)
+        return "Return: change   Left/Right: column   Backspace: back   Escape quits";
     if (confirmingQuit_) return "Left/Right: Yes or No   Return: do it   Backspace: no";
-    return "Return: choose   Left/Right: change   Backspace: resume   Escape quits the game";
+    return "Return: choose   Left/Right: change   Backspace: resume   Escape quits";
 }
 
 std::string PauseMenu::Hint() const {

@@ -41,7 +41,7 @@ constexpr int kFooterPixels = 16;
 // the title's and the prologue's bright pictures too; the scene still shows
 // faintly through, so the player sees where the game waits.
 constexpr SDL_Rect kPanel = {40, 20, 560, 456};
-constexpr Uint8 kPanelAlpha = 224;
+constexpr Uint8 kPanelAlpha = 240;
 
 // The game's colours: white lettering, the highlight in the score's gold.
 constexpr Uint8 kPlain[] = {224, 224, 224};
