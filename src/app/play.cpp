@@ -267,7 +267,7 @@ void Run::PlayGame() {
             }
             replay_.AfterFrame(*game_);
             if (theatre_) {
-                theatre_->AfterIteration(game_->CurrentState());
+                theatre_->AfterIteration(game_->CurrentState(), game_->InBossFight());
             } else if (shots_) {
                 TakeScreenshotKey();
             }

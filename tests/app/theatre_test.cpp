@@ -4,6 +4,7 @@
 // theatre holds is byte for byte the one a straight playback had there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <memory>
@@ -170,7 +171,7 @@ class Watch {
             InstallKit(&player);
             game = std::make_unique<ShootGame>();
             game->afterFrame = [&] {
-                theatre->AfterIteration(game->CurrentState());
+                theatre->AfterIteration(game->CurrentState(), game->InBossFight());
                 if (FrameCount % kCheckpointEvery == 0)
                     player.AfterIteration(FrameCount, Fields(*game));
                 if (theatre->Drawing()) shownLines[FrameCount - 1] = Line(*game);
@@ -276,6 +277,34 @@ TEST(Theatre, PlayAtTheEndStaysThereAndOnlyTheEndSaysSo) {
     EXPECT_TRUE(middle.viewer.bars.back().paused);
     EXPECT_FALSE(middle.viewer.bars.back().ended);
     EXPECT_FALSE(middle.viewer.bars.back().hints.empty());
+}
+
+TEST(Theatre, TheBarNamesTheBossFightOfAStageAndMarksWhereItBegins) {
+    const std::uint64_t boss = BossFight();
+    struct Case {
+        std::uint64_t at;
+        const char* scene;
+    };
+    for (const Case& c :
+         {Case{0, "title"}, Case{boss - 200, "stage 1"}, Case{boss, "stage 1: boss"}}) {
+        Watch watch(std::deque<Press>{}, c.at);
+        watch.Run();
+        ASSERT_FALSE(watch.viewer.bars.empty());
+        EXPECT_EQ(watch.viewer.bars.back().scene, c.scene) << c.at;
+    }
+    // A mark where the fight begins, besides each scene's.
+    Watch watch(std::deque<Press>{}, boss);
+    watch.Run();
+    const std::vector<std::uint64_t> marks = watch.theatre->SceneStarts();
+    std::uint64_t scenes = 1;
+    int before = 0;
+    for (const auto& [frame, state] : Recorded().states) {
+        if (state != before && frame > 1) ++scenes;
+        before = state;
+    }
+    EXPECT_EQ(marks.size(), scenes + 1);
+    EXPECT_TRUE(std::any_of(marks.begin(), marks.end(),
+                            [&](std::uint64_t m) { return m > boss - 300 && m <= boss; }));
 }
 
 TEST(Theatre, OpensPausedAtEachTargetWithTheStraightPlaybacksState) {
