@@ -248,6 +248,7 @@ void Run::ApplyPlayerSettings(SdlKitOptions& kit) {
     kit.player.changed = [this](const MenuValues& before, const MenuValues& after) {
         SaveMenuChange(*settings_, before, after);
     };
+    kit.player.saveFailure = [this] { return settings_->TakeWriteFailure(); };
 }
 
 void Run::PlayGame() {

@@ -93,6 +93,9 @@ struct SdlKitOptions {
         // Called after each change made in the pause menu (a window's only),
         // with the menu's values before and after; the kit has applied it.
         std::function<void(const MenuValues& before, const MenuValues& after)> changed;
+        // Asked after `changed`: why the change could not be kept ("" when it was,
+        // or when the player was told already); the menu's note says so.
+        std::function<std::string()> saveFailure;
     } player;
 
     // No window: an offscreen software target, a virtual clock, no sound device.

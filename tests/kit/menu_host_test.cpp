@@ -128,6 +128,23 @@ TEST_F(MenuHostTest, EscapeCancelsAWaitAndDoesNotQuitUntilLetGo) {
     EXPECT_TRUE(parts_.input.Bindings().Matches(KeyAction::kUp, SDL_SCANCODE_UP));
 }
 
+TEST_F(MenuHostTest, AChangeThatCannotBeSavedIsToldInTheNoteOnceAndTheMenuGoesOn) {
+    std::vector<std::string> failures = {"disk full", ""};
+    options_.player.saveFailure = [&] {
+        std::string next = failures.empty() ? "" : failures.front();
+        if (!failures.empty()) failures.erase(failures.begin());
+        return next;
+    };
+    host_.Open();
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_LEFT);
+    EXPECT_EQ(host_.Menu().Note(), "settings cannot be saved: disk full");
+    EXPECT_EQ(host_.Menu().Values().musicVolume, 90);  // applied all the same
+    Tap(SDL_SCANCODE_LEFT);
+    EXPECT_EQ(host_.Menu().Note(), "");
+    EXPECT_EQ(host_.Menu().Values().musicVolume, 80);
+}
+
 TEST_F(MenuHostTest, ResumeAndQuitAreAskedOfThePump) {
     host_.Open();
     EXPECT_EQ(host_.TakeRequest(), MenuHost::Request::kNone);

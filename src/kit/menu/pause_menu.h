@@ -71,6 +71,8 @@ class PauseMenu {
     std::vector<MenuLine> Lines() const;
     // A line saying what just happened ("Space moved from fire to start"); "" for none.
     const std::string& Note() const { return note_; }
+    // A note from outside the menu (a change that could not be saved), shown until the next input.
+    void Tell(const std::string& note) { note_ = note; }
     // What Return, Left/Right and Backspace do on this page (and that Escape quits).
     std::string Footer() const;
     // One line about the highlighted item's value; "" for none.
