@@ -27,8 +27,10 @@ void SdlViewerPort::HookPresenter() {
     hooked_ = presenter;
     // The painter goes with the presenter, before the renderer and the fonts.
     auto painter = std::make_shared<TheatreBar>(parts_.video->Renderer());
+    // Drawn on the output, after the canvas: never in a screenshot of the canvas.
     presenter->overOutput = [this, painter](int outW, int outH) {
         if (BarVisible()) painter->Draw(bar_, outW, outH);
+        if (noteUntilMs_ != 0 && SDL_GetTicks64() < noteUntilMs_) painter->DrawNote(note_, outH);
     };
 }
 
@@ -54,6 +56,9 @@ void SdlViewerPort::NoteInTitle(const std::string& note) {
     if (noteUntilMs_ == 0) title_ = SDL_GetWindowTitle(window);
     SDL_SetWindowTitle(window, (title_ + " - " + note).c_str());
     noteUntilMs_ = SDL_GetTicks64() + kShownAfterKeyMs;
+    // Over the picture too: a fullscreen player sees no title bar.
+    note_ = note;
+    HookPresenter();
 }
 
 void SdlViewerPort::PutTitleBack() {

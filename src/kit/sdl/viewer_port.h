@@ -40,5 +40,6 @@ class SdlViewerPort : public ViewerPort {
     Uint64 keyAtMs_ = 0;  // the last key's time; 0 none yet
     Presenter* hooked_ = nullptr;
     std::string title_;  // the window's own, while a note shows
+    std::string note_;   // the note, drawn over the picture while it shows
     Uint64 noteUntilMs_ = 0;
 };

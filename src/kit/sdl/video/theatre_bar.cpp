@@ -57,7 +57,7 @@ std::string BarHints(const TheatreBarView& bar) {
 }
 
 TheatreBar::~TheatreBar() {
-    for (Label* label : {&status_, &hints_}) {
+    for (Label* label : {&status_, &hints_, &note_}) {
         if (label->texture != nullptr) SDL_DestroyTexture(label->texture);
     }
     if (font_ != nullptr) TTF_CloseFont(font_);
@@ -70,6 +70,7 @@ void TheatreBar::DrawLabel(Label& label, const std::string& text, int x, int y, 
         fontPixels_ = pixels;
         status_.text.clear();
         hints_.text.clear();
+        note_.text.clear();
     }
     if (font_ == nullptr) return;
     if (text != label.text || label.texture == nullptr) {
@@ -119,4 +120,20 @@ void TheatreBar::Draw(const TheatreBarView& bar, int outW, int outH) {
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     DrawLabel(status_, BarText(bar), margin, trackY + trackH + margin / 4, fontPixels);
+}
+
+void TheatreBar::DrawNote(const std::string& note, int outH) {
+    // The bar's lettering size, so one font serves both.
+    const int height = std::max(kMinBarPixels, outH / kBarShare);
+    const int margin = height / 4;
+    const int pixels = std::max(8, (height - std::max(3, height / 8) - margin) * 3 / 4);
+    DrawLabel(note_, note, 2 * margin, 2 * margin, pixels);
+    if (note_.texture == nullptr) return;
+    int w = 0;
+    int h = 0;
+    SDL_QueryTexture(note_.texture, nullptr, nullptr, &w, &h);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    Fill(renderer_, kShade, SDL_Rect{margin, margin, w + 2 * margin, h + 2 * margin});
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    DrawLabel(note_, note, 2 * margin, 2 * margin, pixels);
 }

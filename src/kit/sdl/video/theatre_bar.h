@@ -27,6 +27,8 @@ class TheatreBar {
 
     // Draws `bar` on the output (outW x outH pixels), the render target now.
     void Draw(const TheatreBarView& bar, int outW, int outH);
+    // A short note ("screenshot saved: ...") at the output's top left, on a dark box.
+    void DrawNote(const std::string& note, int outH);
 
   private:
     // A line of text rendered once and drawn until it changes.
@@ -41,4 +43,5 @@ class TheatreBar {
     int fontPixels_ = 0;
     Label status_;
     Label hints_;
+    Label note_;
 };
