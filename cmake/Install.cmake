@@ -82,6 +82,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TRISHOT_HOMEPAGE})
 # Libraries from dpkg-shlibdeps; the font is found through fontconfig at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# The file-error box's Japanese words (docs/kit.md): IPA Gothic is a 3.5 MB TrueType package,
+# Noto CJK 57 MB of OpenType collections for the same eleven characters.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

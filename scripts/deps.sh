@@ -10,6 +10,7 @@ trishot_packages=(
   libgl1 libegl1 libgl1-mesa-dri
   desktop-file-utils appstream man-db groff-base dpkg-dev file lintian
   python3
+  fonts-ipafont-gothic
 )
 
 # The Windows build (scripts/windows-deps.sh, windows-build.sh): the mingw-w64
