@@ -10,6 +10,7 @@ trishot_packages=(
   libgl1 libegl1 libgl1-mesa-dri
   desktop-file-utils appstream man-db groff-base dpkg-dev file lintian
   python3
+  libsqlite3-dev sqlite3 libcpp-httplib-dev libssl-dev
 )
 
 # The Windows build (scripts/windows-deps.sh, windows-build.sh): the mingw-w64
