@@ -201,6 +201,11 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
         CloseSocket(sock);
         return true;
     }
+    ServeConnection(sock);
+    return true;
+}
+
+void GuardedServer::ServeConnection(int sock) {
     active_.fetch_add(1);
     DeadlineStream stream(sock, limits_);
     for (std::size_t served = 0; served < limits_.requestsPerConnection; ++served) {
@@ -215,5 +220,4 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
     }
     CloseSocket(sock);
     active_.fetch_sub(1);
-    return true;
 }
