@@ -48,8 +48,8 @@ int RunBoardServer(const BoardOptions& options) {
     const std::string beside = (fs::path(options.dataDir) / "settings.ini").string();
     if (settingsPath.empty() && fs::exists(beside)) settingsPath = beside;
     std::string error;
-    const std::optional<BoardSettings> settings =
-        LoadBoardSettings(settingsPath, [](const char* name) { return std::getenv(name); }, error);
+    const std::optional<BoardSettings> settings = LoadBoardSettings(
+        settingsPath, [](const char* name) { return std::getenv(name); }, error);
     if (!settings) return Refuse(error, 2);
 
     BlockStopSignals();
@@ -80,9 +80,11 @@ int RunBoardServer(const BoardOptions& options) {
     } else if (!server.bind_to_port(host, port)) {
         return Refuse("cannot listen on " + options.listen, 3);
     }
-    pool.Start();
     std::thread serving([&server] { server.listen_after_bind(); });
-    std::cerr << "trishot-scores: listening on http://" << host << ':' << port << "/" << std::endl;
+    // Said whole before any verifier logs: tests and scripts read the port from it.
+    std::cerr << "trishot-scores: listening on http://" + host + ':' + std::to_string(port) + "/\n"
+              << std::flush;
+    pool.Start();
     const int signal = WaitForStopSignal();
     std::cerr << "trishot-scores: stopping (signal " << signal << ")" << std::endl;
     server.stop();

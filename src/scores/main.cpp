@@ -1,7 +1,6 @@
 // trishot-scores: the score board server, and (as `trishot-scores verifier`)
 // the worker process it starts to play runs again.
 #include <CLI/CLI.hpp>
-
 #include <filesystem>
 #include <iostream>
 
@@ -17,7 +16,8 @@ int main(int argc, char** argv) {
     app.add_option("--listen", board.listen, "HOST:PORT to serve on (port 0: any free one)")
         ->capture_default_str();
     app.add_option("--web", board.webDir, "the browser build to serve under /play/");
-    app.add_option("--settings", board.settingsPath, "the settings file (default DIR/settings.ini)");
+    app.add_option("--settings", board.settingsPath,
+                   "the settings file (default DIR/settings.ini)");
     app.add_option("--media", board.mediaDirs, "a folder of the game's media (may be repeated)");
 
     CLI::App* verifier = app.add_subcommand("verifier", "the worker the server starts (internal)");
