@@ -34,6 +34,16 @@ std::vector<std::string> Query(const std::string& dataDir, const std::string& sq
     return rows;
 }
 
+// The process's resource limits as Linux shows them.
+[[maybe_unused]] std::string ReadLimits(int pid) {
+    std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/limits").c_str(), "r");
+    std::string text;
+    char line[256];
+    while (file && std::fgets(line, sizeof line, file)) text += line;
+    if (file) std::fclose(file);
+    return text;
+}
+
 }  // namespace
 
 TEST(BoardCrash, EveryAcknowledgedUploadSurvivesAKillAndIsVerifiedOnce) {
@@ -93,6 +103,19 @@ TEST(BoardCrash, ARunWhoseVerifierIsKilledGoesBackToTheQueue) {
     const std::string log = board.Log();
     ASSERT_TRUE(std::regex_search(log, match, std::regex("started \\(process ([0-9]+)\\)")));
     const int verifier = std::stoi(match[1]);
+#if !defined(__SANITIZE_ADDRESS__)
+    // Before it takes a run it can open nothing and holds its address space in bounds.
+    // (It sets them once the media are loaded, which it does first.)
+    std::string limits = ReadLimits(verifier);
+    for (int i = 0; i < 3000 && limits.find("Max open files            0") == std::string::npos;
+         ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        limits = ReadLimits(verifier);
+    }
+    EXPECT_TRUE(std::regex_search(limits, std::regex("Max open files +0 +0 ")));
+    EXPECT_TRUE(std::regex_search(limits, std::regex("Max address space +536870912 +536870912 ")))
+        << limits;
+#endif
     // Held still, the verifier has the run in hand and has not answered.
     ::kill(verifier, SIGSTOP);
     httplib::Client client = board.Client();
