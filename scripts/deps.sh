@@ -11,6 +11,7 @@ trishot_packages=(
   desktop-file-utils appstream man-db groff-base dpkg-dev file lintian
   python3
   fonts-ipafont-gothic
+  libsqlite3-dev sqlite3 libcpp-httplib-dev libssl-dev
 )
 
 # The Windows build (scripts/windows-deps.sh, windows-build.sh): the mingw-w64
