@@ -14,9 +14,9 @@ BoardPage SamplePage() {
     page.canWatch = true;
     page.gameVersion = "0.1.0";
     page.ranked = {
-        {1, 12, "ace", 9'870, "stage 3", 421'000, 1'798'761'599, false},
-        {2, 7, "second", 5'000, "stage 2", 61'000, 1'798'763'400, true},
-        {3, 30, "third", 120, "stage 1", 9'000, 0, false},
+        {1, 12, "ace", 9'870, 3, 421'000, 1'798'761'599, false},
+        {2, 7, "second", 5'000, 4, 61'000, 1'798'763'400, true},
+        {3, 30, "third", 120, 0, 9'000, 0, false},
     };
     page.waiting = {{41, "waiter", 1'798'763'400, "queued"}};
     page.refused = {{40, "cheat", 1'798'763'400, "it diverged at iteration 577"}};
@@ -65,6 +65,8 @@ TEST(BoardPage, RankedRunsInOrderAndTheOthersApart) {
     EXPECT_NE(ranked.find("<td class=\"name\">second <span class=\"tag\">practice</span></td>"),
               std::string::npos);
     EXPECT_EQ(Count(ranked, "practice"), 1);
+    EXPECT_NE(ranked.find("<td class=\"stage\">cleared</td>"), std::string::npos);
+    EXPECT_NE(ranked.find("<td class=\"stage\">before stage 1</td>"), std::string::npos);
     EXPECT_NE(Section(html, "refused").find("it diverged at iteration 577"), std::string::npos);
     EXPECT_NE(Section(html, "waiting").find("<td class=\"status\">queued</td>"), std::string::npos);
 }
@@ -126,7 +128,6 @@ TEST(BoardPage, EveryTextFromOutsideIsEscaped) {
     };
     const std::vector<Field> fields = {
         {"ranked name", [&](BoardPage& p) { p.ranked[0].name = hostile; }},
-        {"ranked stage", [&](BoardPage& p) { p.ranked[1].stage = hostile; }},
         {"waiting name", [&](BoardPage& p) { p.waiting[0].name = hostile; }},
         {"waiting status", [&](BoardPage& p) { p.waiting[0].status = hostile; }},
         {"refused name", [&](BoardPage& p) { p.refused[0].name = hostile; }},

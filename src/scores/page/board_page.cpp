@@ -1,5 +1,6 @@
 #include "scores/page/board_page.h"
 
+#include <iterator>
 #include <string_view>
 
 #include "scores/page/board_format.h"
@@ -110,7 +111,7 @@ void Ranking(std::string& out, const BoardPage& page) {
             if (row.practice) Add(out, " <span class=\"tag\">practice</span>");
             Add(out, "</td>");
             Cell(out, "score", std::to_string(row.score));
-            Cell(out, "stage", row.stage);
+            Cell(out, "stage", StageWords(row.stage));
             Cell(out, "length", FormatRunLength(row.durationMs));
             Cell(out, "date", FormatUtcMinute(row.submittedAt));
             Add(out, "<td class=\"links\">");
@@ -182,6 +183,13 @@ void Refused(std::string& out, const BoardPage& page) {
 }
 
 }  // namespace
+
+std::string StageWords(int stage) {
+    static constexpr std::string_view kWords[] = {"before stage 1", "stage 1", "stage 2", "stage 3",
+                                                  "cleared"};
+    if (stage < 0 || stage >= static_cast<int>(std::size(kWords))) return "?";
+    return std::string(kWords[stage]);
+}
 
 std::string ReplayPath(std::int64_t id) {
     return "/api/runs/" + std::to_string(id) + "/replay";

@@ -13,7 +13,7 @@ struct RankedRow {
     std::int64_t id = 0;
     std::string name;
     std::int64_t score = 0;
-    std::string stage;  // the furthest scene reached, in words
+    int stage = 0;  // the furthest reached: stages 1 to 3, 4 for the game cleared
     std::int64_t durationMs = 0;
     std::int64_t submittedAt = 0;  // seconds since 1970
     bool practice = false;
@@ -58,5 +58,8 @@ inline constexpr char kUploadNameField[] = "name";
 // Where a run's file is downloaded, and the browser build's address that watches it.
 std::string ReplayPath(std::int64_t id);
 std::string WatchPath(std::int64_t id);
+
+// The stage column's words.
+std::string StageWords(int stage);
 
 std::string RenderBoardPage(const BoardPage& page);
