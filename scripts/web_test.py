@@ -653,6 +653,8 @@ class Test:
             self.base + 'no-such.tsreplay', safe=''), SHORT_RUN_LIMIT_S)
         assert title == 'trishot exit 2' and '404' in self.browser.text('log'), '%s; log: %s' % (
             title, self.browser.text('log'))
+        assert not self.browser.js('return window.trishotPage.state.started;'), \
+            'the program started without its replay'
         return ('headless: the command line, %d dump lines identical; in a window from start-at=%d: '
                 '%d lines the same; a 404 replay: exit 2' % (want.count(b'\n'), start_at, len(lines)))
 
