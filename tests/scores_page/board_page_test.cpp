@@ -183,3 +183,11 @@ TEST(BoardPage, NoScriptAndBalancedElements) {
     }
     EXPECT_EQ(html.rfind("</html>\n"), html.size() - 8);
 }
+
+// A later page of the ranking does not know its places: its cells stay empty, never wrong.
+TEST(BoardPage, UnknownPlacesAreLeftEmpty) {
+    BoardPage page = SamplePage();
+    for (RankedRow& row : page.ranked) row.place = 0;
+    const std::string ranked = Section(RenderBoardPage(page), "ranked");
+    EXPECT_EQ(Count(ranked, "<td class=\"place\"></td>"), 3);
+}

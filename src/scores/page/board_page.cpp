@@ -105,7 +105,7 @@ void Ranking(std::string& out, const BoardPage& page) {
         HeaderRow(out, {"Place", "Name", "Score", "Stage reached", "Length", "Date (UTC)", ""});
         for (const RankedRow& row : page.ranked) {
             RowStart(out, row.id);
-            Cell(out, "place", std::to_string(row.place));
+            Cell(out, "place", row.place > 0 ? std::to_string(row.place) : "");
             Add(out, "<td class=\"name\">");
             AddText(out, row.name);
             if (row.practice) Add(out, " <span class=\"tag\">practice</span>");

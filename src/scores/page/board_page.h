@@ -9,7 +9,7 @@
 
 // A verified run in the ranked table.
 struct RankedRow {
-    std::int64_t place = 0;
+    std::int64_t place = 0;  // 0: not known (a later page of the ranking)
     std::int64_t id = 0;
     std::string name;
     std::int64_t score = 0;
