@@ -9,6 +9,7 @@ import os
 import socket
 import subprocess
 import tempfile
+import threading
 import time
 import urllib.error
 import urllib.parse
@@ -42,7 +43,10 @@ class Board:
             env[name] = tempfile.mkdtemp(prefix=name.lower() + '.', dir=work)
         self.process = subprocess.Popen(
             [binary, '--data', self.data, '--listen', '127.0.0.1:%d' % self.port,
-             '--web', os.path.abspath(page)], stdout=self.log, stderr=subprocess.STDOUT, env=env)
+             '--web', os.path.abspath(page)], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+            env=env)
+        # Through a pipe, as a service manager's journal takes it, copied into the log file.
+        threading.Thread(target=self.copy_log, daemon=True).start()
         end = time.monotonic() + SERVER_START_LIMIT_S
         while True:
             assert self.process.poll() is None, 'trishot-scores ended with status %d' % (
@@ -53,6 +57,11 @@ class Board:
             except (urllib.error.URLError, ConnectionError):
                 assert time.monotonic() < end, 'trishot-scores never answered'
                 time.sleep(0.1)
+
+    def copy_log(self):
+        for line in self.process.stdout:
+            self.log.write(line)
+            self.log.flush()
 
     def request(self, method, path, body=None, headers=None):
         req = urllib.request.Request(self.base + path, data=body, method=method,
@@ -91,6 +100,7 @@ class Board:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
+        self.process.stdout.close()
         self.log.close()
 
 
