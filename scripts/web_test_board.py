@@ -204,11 +204,16 @@ class BoardChecks:
                 break
             assert time.monotonic() < end, 'the form\'s run never ranked'
             time.sleep(0.1)
-        notice = b.text('notice')
-        b.open(self.board.base + '/')
-        assert str(mine[0]['id']) in self.ranked_ids(), 'the form\'s run is not on the page'
-        return 'run %s uploaded by the form, verified and ranked; the answer: %s' % (
-            mine[0]['id'], notice)
+        answer = b.driver.find_element(By.TAG_NAME, 'body').text
+        # The page is made again at most every second: it shows the run within that.
+        while True:
+            b.open(self.board.base + '/')
+            if str(mine[0]['id']) in self.ranked_ids():
+                break
+            assert time.monotonic() < end, 'the form\'s run is not on the page'
+            time.sleep(0.2)
+        return 'run %s uploaded by the form, verified and ranked on the page; the answer: %s' % (
+            mine[0]['id'], ' '.join(answer.split())[:200])
 
     def submit_this_run(self):
         b = self.browser
