@@ -61,12 +61,13 @@ for i in $(seq 0 99); do
     -H 'Content-Type: application/octet-stream' "$board/api/runs?name=run-$i" ||
     { echo "upload $i failed" >&2; cat "$work/board.log" >&2; exit 1; }
 done
-# Every run played again: the page then holds them all.
-for _ in $(seq 600); do
-  queued=$(curl -sf "$board/" | grep -c 'class="status">queued' || true)
-  [ "$queued" = 0 ] && break
+# Every run played again (or two minutes gone): the ranking then holds them all.
+for _ in $(seq 1200); do
+  ranked=$(curl -sf "$board/api/runs?order=score&limit=100" | grep -o '"status":"verified"' | wc -l)
+  [ "$ranked" -ge 100 ] && break
   sleep 0.1
 done
+sleep 1.1  # the page is made again at most once a second
 curl -sf "$board/" >"$work/index.html"
 rows=$(grep -c '<tr id="run-' "$work/index.html" || true)
 echo "GET / : $(wc -c <"$work/index.html") bytes, $rows rows"
