@@ -206,9 +206,10 @@ std::string RenderBoardPage(const BoardPage& page) {
                 400 * (page.ranked.size() + page.waiting.size() + page.refused.size()));
     Add(out, kHead);
     Intro(out, page);
-    Ranking(out, page);
+    // The form and the runs being checked above a ranking that may be long.
     UploadForm(out);
     Waiting(out, page);
+    Ranking(out, page);
     Refused(out, page);
     Add(out, "</body>\n</html>\n");
     return out;
