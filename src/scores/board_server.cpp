@@ -72,7 +72,7 @@ int RunBoardServer(const BoardOptions& options) {
     GuardedServer server(limits);
     BoardApi api(*store, *settings, [&pool] { pool.Wake(); });
     api.Register(server);
-    RegisterPageRoutes(server, *store, options.webDir);
+    if (!RegisterPageRoutes(server, *store, options.webDir, error)) return Refuse(error, 2);
 
     if (port == 0) {
         port = server.bind_to_any_port(host);

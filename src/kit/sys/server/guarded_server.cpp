@@ -189,6 +189,9 @@ void CloseSocket(int sock) {
 
 GuardedServer::GuardedServer(const ConnectionLimits& limits) : limits_(limits) {
     new_task_queue = [this] { return new ConnectionThreads(threads_, limits_.maxConnections); };
+    // Headers and body go out as separate writes: with Nagle the body waits for the
+    // client's delayed ACK, about 40 ms an answer on a kept-alive connection.
+    set_tcp_nodelay(true);
 }
 
 GuardedServer::~GuardedServer() = default;
