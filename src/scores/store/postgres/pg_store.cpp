@@ -4,14 +4,10 @@
 #include <stdexcept>
 
 #include "scores/store/postgres/pg_pool.h"
+#include "scores/store/postgres/pg_queries.h"
 #include "scores/store/postgres/pg_schema.h"
 
 namespace {
-
-// The columns RunFromRow reads, in its order.
-constexpr const char* kRunColumns =
-    "id, name, status, reason, score, stage, iterations, duration_ms, game_version, practice, "
-    "submitted_at, verified_at";
 
 const char* StatusWord(RunStatus s) {
     switch (s) {
@@ -46,10 +42,6 @@ StoredRun RunFromRow(const PgResult& r, int row) {
     run.submittedAt = r.Int(row, 10);
     run.verifiedAt = r.Int(row, 11);
     return run;
-}
-
-std::string Sql(const std::string& before, const std::string& after) {
-    return before + kRunColumns + after;
 }
 
 std::vector<std::uint8_t> Bytes(const std::string& s) {
@@ -105,7 +97,8 @@ class PostgresStore : public RunStore {
 
     std::optional<StoredRun> Get(std::int64_t id) override {
         auto db = pool_.Take();
-        PgResult r = db->Exec(Sql("SELECT ", " FROM runs WHERE id = $1"), {PgParam::Int(id)}, true);
+        PgResult r = db->Exec("SELECT " TRISHOT_PG_RUN_COLUMNS " FROM runs WHERE id = $1",
+                              {PgParam::Int(id)}, true);
         if (!r.Rows()) return std::nullopt;
         return RunFromRow(r, 0);
     }
@@ -125,17 +118,10 @@ class PostgresStore : public RunStore {
         PgParam more = PgParam::Int(static_cast<std::int64_t>(limit) + 1);
         PgResult r = [&] {
             if (after.empty()) {
-                return db->Exec(Sql("SELECT ",
-                                    " FROM runs WHERE status = 'verified' "
-                                    "ORDER BY (-score), id LIMIT $1"),
-                                {more}, true);
+                return db->Exec(kPgFirstPage, {more}, true);
             }
             auto [score, id] = ParseCursor(after);
-            return db->Exec(Sql("SELECT ",
-                                " FROM runs WHERE status = 'verified' "
-                                "AND ((-score), id) > (-$2::bigint, $3::bigint) "
-                                "ORDER BY (-score), id LIMIT $1"),
-                            {more, PgParam::Int(score), PgParam::Int(id)}, true);
+            return db->Exec(kPgNextPage, {more, PgParam::Int(score), PgParam::Int(id)}, true);
         }();
         RankedPage page;
         for (int i = 0; i < r.Rows() && i < limit; ++i) page.runs.push_back(RunFromRow(r, i));
@@ -148,9 +134,9 @@ class PostgresStore : public RunStore {
 
     std::vector<StoredRun> Queued(int limit) override {
         auto db = pool_.Take();
-        PgResult r =
-            db->Exec(Sql("SELECT ", " FROM runs WHERE status = 'queued' ORDER BY id LIMIT $1"),
-                     {PgParam::Int(limit)}, true);
+        PgResult r = db->Exec("SELECT " TRISHOT_PG_RUN_COLUMNS
+                              " FROM runs WHERE status = 'queued' ORDER BY id LIMIT $1",
+                              {PgParam::Int(limit)}, true);
         std::vector<StoredRun> runs;
         for (int i = 0; i < r.Rows(); ++i) runs.push_back(RunFromRow(r, i));
         return runs;
@@ -174,15 +160,9 @@ class PostgresStore : public RunStore {
     std::optional<Claim> ClaimNext(const std::string& worker, std::int64_t now,
                                    std::int64_t leaseSeconds) override {
         auto db = pool_.Take();
-        // SKIP LOCKED: workers claiming at the same moment each take a
-        // different run instead of queueing behind one another's row lock.
         PgResult r = db->Exec(
-            "UPDATE runs SET claimed_by = $1, claimed_at = $2, attempts = attempts + 1 "
-            "WHERE id = (SELECT id FROM runs WHERE status = 'queued' "
-            "AND (claimed_at IS NULL OR claimed_at + $3 <= $2) "
-            "ORDER BY id LIMIT 1 FOR UPDATE SKIP LOCKED) "
-            "RETURNING id, attempts, replay",
-            {PgParam::Text(worker), PgParam::Int(now), PgParam::Int(leaseSeconds)}, false, true);
+            kPgClaimNext, {PgParam::Text(worker), PgParam::Int(now), PgParam::Int(leaseSeconds)},
+            false, true);
         if (!r.Rows()) return std::nullopt;
         Claim claim;
         claim.runId = BigEndian(r.Value(0, 0));
