@@ -125,6 +125,9 @@ class RunStore {
     virtual bool Finish(const Claim& claim, const Verdict& verdict, std::int64_t now) = 0;
     // Gives the run back to the queue at once (its worker died), if still this claim's.
     virtual bool Release(const Claim& claim) = 0;
+    // Gives every claimed run back to the queue; for a store only one server
+    // uses (SQLite in its folder), where at start every claim is a dead server's.
+    virtual int ReleaseAllClaims() = 0;
 };
 
 // SQLite in `folder`/scores.sqlite3, WAL mode, created or upgraded on open.

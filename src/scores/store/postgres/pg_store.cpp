@@ -1,11 +1,11 @@
 #include "scores/store/postgres/pg_store.h"
 
-#include <charconv>
 #include <stdexcept>
 
 #include "scores/store/postgres/pg_pool.h"
 #include "scores/store/postgres/pg_queries.h"
 #include "scores/store/postgres/pg_schema.h"
+#include "scores/store/rank_cursor.h"
 
 namespace {
 
@@ -46,22 +46,6 @@ StoredRun RunFromRow(const PgResult& r, int row) {
 
 std::vector<std::uint8_t> Bytes(const std::string& s) {
     return {s.begin(), s.end()};
-}
-
-// A page's cursor: "<score>:<id>" of its last row.
-std::pair<std::int64_t, std::int64_t> ParseCursor(const std::string& cursor) {
-    std::size_t colon = cursor.find(':');
-    std::int64_t score = 0, id = 0;
-    auto whole = [](std::string_view text, std::int64_t& out) {
-        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-        return error == std::errc() && end == text.data() + text.size() && !text.empty();
-    };
-    if (colon == std::string::npos || cursor.size() > 48 ||
-        !whole(std::string_view(cursor).substr(0, colon), score) ||
-        !whole(std::string_view(cursor).substr(colon + 1), id)) {
-        throw std::invalid_argument("not a page cursor of this board");
-    }
-    return {score, id};
 }
 
 class PostgresStore : public RunStore {
@@ -120,14 +104,16 @@ class PostgresStore : public RunStore {
             if (after.empty()) {
                 return db->Exec(kPgFirstPage, {more}, true);
             }
-            auto [score, id] = ParseCursor(after);
-            return db->Exec(kPgNextPage, {more, PgParam::Int(score), PgParam::Int(id)}, true);
+            std::optional<RankCursor> cursor = DecodeRankCursor(after);
+            if (!cursor) throw std::invalid_argument("not a page cursor of this board");
+            return db->Exec(kPgNextPage,
+                            {more, PgParam::Int(cursor->score), PgParam::Int(cursor->id)}, true);
         }();
         RankedPage page;
         for (int i = 0; i < r.Rows() && i < limit; ++i) page.runs.push_back(RunFromRow(r, i));
         if (r.Rows() > limit) {
             const StoredRun& last = page.runs.back();
-            page.next = std::to_string(last.score) + ":" + std::to_string(last.id);
+            page.next = EncodeRankCursor({last.score, last.id});
         }
         return page;
     }
@@ -200,6 +186,10 @@ class PostgresStore : public RunStore {
                      true)
                    .Affected() > 0;
     }
+
+    // Claims belong to verifiers on any machine, alive or not: their leases
+    // run out by themselves, and a front end starting must not take them.
+    int ReleaseAllClaims() override { return 0; }
 
   private:
     // An integer column of a binary result: big-endian, 4 or 8 bytes.

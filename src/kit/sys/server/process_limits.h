@@ -1,0 +1,13 @@
+// The bounds a verifier process puts on itself. Linux only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The address-space limit, for the whole process; false with the reason.
+bool LimitAddressSpace(std::uint64_t bytes, std::string& error);
+// From now on at most `seconds` more of CPU time, then SIGXCPU ends the process.
+bool LimitCpuFromNow(int seconds, std::string& error);
+// No new file descriptor (no file opened, no socket) and no byte written to a
+// file: what the process already holds (its pipes) keeps working.
+bool LockDownFiles(std::string& error);
