@@ -1,9 +1,10 @@
 #include "scores/store/postgres/pg_connection.h"
 
 #include <libpq-fe.h>
-#include <poll.h>
 
 #include <cstdlib>
+
+#include "kit/sys/server/socket_wait.h"
 
 namespace {
 
@@ -157,8 +158,7 @@ bool PgConnection::WaitForNotification(int timeoutMs) {
         return any;
     };
     if (take()) return true;
-    pollfd fd{PQsocket(conn_), POLLIN, 0};
-    if (poll(&fd, 1, timeoutMs) <= 0) return false;
+    if (!WaitReadable(PQsocket(conn_), timeoutMs)) return false;
     if (!PQconsumeInput(conn_)) {
         std::string why = ErrorText(conn_);
         Drop();
