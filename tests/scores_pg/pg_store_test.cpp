@@ -121,22 +121,85 @@ TEST_F(PgStore, ALostConnectionIsOpenedAgainByTheNextCall) {
     store->Submit(SomeRun(1));
     // The server ends every connection to the database, as a restart does.
     PgConnection admin(PostgresTestDb::ClusterUrl());
-    admin.Exec(
-        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1 "
-        "AND pid <> pg_backend_pid()",
-        {PgParam::Text(db_->Name())});
-    EXPECT_TRUE(store->Get(1).has_value());
+    const std::string others =
+        "FROM pg_stat_activity WHERE datname = $1 AND pid <> pg_backend_pid()";
+    admin.Exec("SELECT pg_terminate_backend(pid) " + others, {PgParam::Text(db_->Name())});
+    // Gone once its server process has said so and closed the socket.
+    for (int i = 0; i < 1000; ++i) {
+        if (admin.Exec("SELECT count(*) " + others, {PgParam::Text(db_->Name())}).Int(0, 0) == 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // It leaves the server's list of processes just before its socket
+    // closes; a restart leaves far more time than this.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // A write first: it must not be lost on the dead connection.
     EXPECT_FALSE(store->Submit(SomeRun(2)).duplicate);
+    EXPECT_TRUE(store->Get(1).has_value());
 }
 
-TEST_F(PgStore, AWriteWhoseConnectionBrokeIsNotSentAgain) {
+TEST_F(PgStore, AStatementWhoseConnectionBrokeIsNotSentAgain) {
     PgConnection c(db_->Url());
-    c.Exec("CREATE TABLE t (n integer)");
-    // The statement ends its own connection while it runs: whether it was
-    // committed is unknown to the caller, so it must hear "unavailable".
-    EXPECT_THROW(c.Exec("INSERT INTO t SELECT 1 FROM pg_terminate_backend(pg_backend_pid())"),
+    c.Exec("CREATE SEQUENCE runs_of_it");
+    // The statement ends its own connection while it runs: whether a write
+    // was committed is unknown to the caller, so it must hear "unavailable"
+    // and the statement must not run twice (a sequence counts its runs, as it
+    // is not rolled back).
+    EXPECT_THROW(c.Exec("SELECT nextval('runs_of_it'), pg_terminate_backend(pg_backend_pid())"),
                  StoreUnavailable);
-    EXPECT_EQ(c.Exec("SELECT count(*) FROM t", {}, true).Int(0, 0), 0);
+    EXPECT_EQ(c.Exec("SELECT last_value FROM runs_of_it", {}, true).Int(0, 0), 1);
+}
+
+TEST_F(PgStore, AFaultInTheStatementIsNotTakenForALostServer) {
+    PgConnection c(db_->Url());
+    try {
+        c.Exec("SELECT * FROM no_such_table");
+        FAIL() << "ran";
+    } catch (const StoreUnavailable& e) {
+        FAIL() << "taken for a lost server: " << e.what();
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.sqlState, "42P01");
+    }
+}
+
+TEST_F(PgStore, AClaimPassesOverARunAnotherWorkerIsClaiming) {
+    auto store = OpenPostgresStore(db_->Url());
+    store->Submit(SomeRun(1));
+    store->Submit(SomeRun(2));
+    // Another worker's claim, caught in the middle: run 1's row is locked.
+    PgConnection other(db_->Url());
+    other.Exec("BEGIN");
+    other.Exec("SELECT id FROM runs WHERE id = 1 FOR UPDATE");
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        other.Exec("ROLLBACK");
+    });
+    // Waiting on the lock would end with run 1 once it is released.
+    auto claim = store->ClaimNext("w", 100, 60);
+    release.join();
+    ASSERT_TRUE(claim);
+    EXPECT_EQ(claim->runId, 2);
+}
+
+TEST_F(PgStore, PagesOfTheRankingFollowOneAnotherWithTiesInSubmitOrder) {
+    auto store = OpenPostgresStore(db_->Url());
+    const std::int64_t scores[] = {500, 900, 500, 100, 900, 500, 700};
+    for (int i = 0; i < 7; ++i) {
+        store->Submit(SomeRun(i));
+        auto c = store->ClaimNext("w", 100 + i, 60);
+        ASSERT_TRUE(c);
+        ASSERT_TRUE(store->Finish(*c, Verified(scores[c->runId - 1]), 100 + i));
+    }
+    std::vector<std::int64_t> ids;
+    std::string after;
+    for (int pages = 0; pages < 10; ++pages) {
+        RankedPage page = store->Ranked(3, after);
+        for (const StoredRun& run : page.runs) ids.push_back(run.id);
+        if (!page.next) break;
+        after = *page.next;
+    }
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{2, 5, 7, 1, 3, 6, 4}));
+    EXPECT_THROW(store->Ranked(3, "5.x"), std::invalid_argument);
 }
 
 }  // namespace

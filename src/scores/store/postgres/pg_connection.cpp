@@ -74,8 +74,9 @@ void PgConnection::EnsureOpen() {
     if (conn_) {
         // A server that shut down has sent its goodbye and closed the socket:
         // reading what is pending shows the connection is gone before a
-        // statement is lost on it.
-        PQconsumeInput(conn_);
+        // statement is lost on it. Twice: one read takes the goodbye, the
+        // next finds the end of the stream.
+        if (PQconsumeInput(conn_)) PQconsumeInput(conn_);
         if (PQstatus(conn_) == CONNECTION_OK) return;
         if (inTransaction_) {
             // What the transaction did is gone with it: a new connection must
