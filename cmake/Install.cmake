@@ -85,3 +85,17 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
+
+# The score board server (Linux), its manual page and its systemd unit.
+if(TRISHOT_SCORES)
+  configure_file(dist/trishot-scores.6.in ${TRISHOT_DIST_DIR}/trishot-scores.6 @ONLY)
+  configure_file(dist/trishot-scores.service.in ${TRISHOT_DIST_DIR}/trishot-scores.service @ONLY)
+  add_custom_command(OUTPUT ${TRISHOT_DIST_DIR}/trishot-scores.6.gz
+    COMMAND ${GZIP} -9nc ${TRISHOT_DIST_DIR}/trishot-scores.6 > ${TRISHOT_DIST_DIR}/trishot-scores.6.gz
+    DEPENDS ${TRISHOT_DIST_DIR}/trishot-scores.6 VERBATIM)
+  add_custom_target(trishot_scores_dist ALL DEPENDS ${TRISHOT_DIST_DIR}/trishot-scores.6.gz)
+  install(TARGETS trishot-scores RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${TRISHOT_DIST_DIR}/trishot-scores.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  install(FILES ${TRISHOT_DIST_DIR}/trishot-scores.service
+    DESTINATION lib/systemd/system)
+endif()

@@ -1,6 +1,7 @@
 #include "scores/verify/replay_checker.h"
 
 #include <algorithm>
+#include <iostream>
 
 #include "frame/frame_clock.h"
 #include "game/shoot_game.h"
@@ -55,9 +56,6 @@ ReplayChecker::ReplayChecker(std::string boardVersion, std::vector<std::string> 
     options.seed = 0;
     kit_ = CreateSdlKit(options);
     verifierKit_ = std::make_unique<VerifierKit>(*kit_);
-    verifierKit_->loaded = [this] {
-        if (loaded) loaded();
-    };
 }
 
 ReplayChecker::~ReplayChecker() {
@@ -65,18 +63,23 @@ ReplayChecker::~ReplayChecker() {
     if (kit_) kit_->FinalizeKit();
 }
 
-Verdict ReplayChecker::Check(const std::vector<std::uint8_t>& file) {
-    Admission admission = AdmitRun(file, boardVersion_);
-    if (!admission.journal) return Refused(admission.refusal);
-    const JournalHeader header = admission.journal->header;
-
-    ResetFrameGlobals();
-    verifierKit_->BeginRun(header.seed);
-    JournalPlayer player(*verifierKit_, std::move(*admission.journal));
-    InstallKit(&player);
-    ShootGame game;
+bool ReplayChecker::Warm() {
     std::int64_t best = 0;
     int stage = 0;
+    // An empty journal: the game loads everything, then parts from it at once.
+    std::string divergence;
+    const std::optional<Verdict> failed = Play(Journal{}, best, stage, divergence);
+    if (failed) std::cerr << "trishot-scores verifier: " << failed->reason << '\n';
+    return !failed;
+}
+
+std::optional<Verdict> ReplayChecker::Play(Journal journal, std::int64_t& best, int& stage,
+                                           std::string& divergence) {
+    ResetFrameGlobals();
+    verifierKit_->BeginRun(journal.header.seed);
+    JournalPlayer player(*verifierKit_, std::move(journal));
+    InstallKit(&player);
+    ShootGame game;
     game.afterFrame = [&] {
         best = std::max(best, Score(game));
         stage = std::max(stage, StageOf(game.CurrentState()));
@@ -88,9 +91,26 @@ Verdict ReplayChecker::Check(const std::vector<std::uint8_t>& file) {
     if (game.Outcome() == RunOutcome::kKitFailed) return Refused("the verifier's kit failed");
     if (game.Outcome() == RunOutcome::kAssetFailed) return Refused("the verifier's media failed");
     player.Finish(FrameCount, RunSummary{Score(game), game.lives, game.CurrentState()});
-    if (const auto& divergence = player.Diverged()) {
-        return Refused("diverged at iteration " + std::to_string(divergence->iteration) + ": " +
-                       divergence->what);
+    if (const auto& diverged = player.Diverged()) {
+        divergence = "diverged at iteration " + std::to_string(diverged->iteration) + ": " +
+                     diverged->what;
+    }
+    return std::nullopt;
+}
+
+Verdict ReplayChecker::Check(const std::vector<std::uint8_t>& file) {
+    Admission admission = AdmitRun(file, boardVersion_);
+    if (!admission.journal) return Refused(admission.refusal);
+    const JournalHeader header = admission.journal->header;
+    std::int64_t best = 0;
+    int stage = 0;
+    std::string divergence;
+    std::optional<Verdict> refused =
+        Play(std::move(*admission.journal), best, stage, divergence);
+    if (!refused && !divergence.empty()) refused = Refused(divergence);
+    if (refused) {
+        refused->gameVersion = header.gameVersion;
+        return *refused;
     }
     Verdict verdict;
     verdict.status = RunStatus::kVerified;

@@ -31,14 +31,6 @@ int VerifierKit::InitializeKit() {
     return startResult_;
 }
 
-int VerifierKit::FlipScreen() {
-    if (!loadedOnce_) {
-        loadedOnce_ = true;
-        if (loaded) loaded();
-    }
-    return 0;
-}
-
 int VerifierKit::OneAnswer(std::string question, const std::function<int()>& ask) {
     return loads_.Answer(question, [&] { return std::vector<int>{ask()}; }).front();
 }

@@ -19,13 +19,11 @@ class VerifierKit : public ForwardingKit {
 
     // A new run from its beginning, with the replay's seed.
     void BeginRun(std::uint32_t seed);
-    // Called once, at the first flip: every load of the first run is done.
-    std::function<void()> loaded;
 
     int InitializeKit() override;
     int FinalizeKit() override { return 0; }  // the worker keeps the kit for the next run
     int ClearScreen() override { return 0; }
-    int FlipScreen() override;
+    int FlipScreen() override { return 0; }
     int GetRandom(int max) override { return random_ ? random_->Next(max) : 0; }
     int LoadImageFile(const char* path) override;
     int LoadImageStrip(const char* path, int count, int columns, int rows, int cellW, int cellH,
@@ -46,7 +44,6 @@ class VerifierKit : public ForwardingKit {
 
     bool started_ = false;
     int startResult_ = 0;
-    bool loadedOnce_ = false;
     AnswerTape loads_;
     std::optional<KitRandom> random_;
 };

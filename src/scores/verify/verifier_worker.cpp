@@ -56,12 +56,12 @@ int RunVerifierWorker(const WorkerLimits& limits, const std::vector<std::string>
         return 3;
     }
     ReplayChecker checker(GameVersion(), mediaDirs);
-    bool lockedDown = false;
-    checker.loaded = [&] {
-        std::string why;
-        lockedDown = LockDownFiles(why);
-        if (!lockedDown) std::cerr << "trishot-scores verifier: " << why << '\n';
-    };
+    // The media are loaded and the files locked away before any run is read.
+    if (!checker.Warm()) return 3;
+    if (!LockDownFiles(error)) {
+        std::cerr << "trishot-scores verifier: " << error << '\n';
+        return 3;
+    }
     std::vector<std::uint8_t> file;
     while (ReadRequest(limits.maxFileBytes, file)) {
         if (!LimitCpuFromNow(limits.cpuSeconds, error)) {
@@ -77,7 +77,6 @@ int RunVerifierWorker(const WorkerLimits& limits, const std::vector<std::string>
         }
         std::fputs((VerdictToJson(verdict) + '\n').c_str(), answers);
         if (std::fflush(answers) != 0) return 0;
-        if (verdict.reason == "the verifier's media failed") return 3;
     }
     return 0;
 }

@@ -2,7 +2,7 @@
 // runs from standard input ("RUN <bytes>\n" and the file), plays each one and
 // answers one verdict line on standard output, until its input ends. It
 // limits its own address space and each run's CPU time, and once the media
-// are loaded it can open no file or socket and write to no file.
+// are loaded it can open no file or socket.
 #pragma once
 
 #include <cstdint>

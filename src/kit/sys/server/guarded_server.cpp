@@ -59,7 +59,11 @@ class DeadlineStream : public httplib::Stream {
         deadline_ = Clock::now() + limits_.headers;
         inHeaders_ = true;
         tail_ = 0;
+        answerHead_.clear();
+        answerHeadDone_ = false;
     }
+    // The request ran out of time, or its answer said the connection closes.
+    bool MustClose() const { return timedOut_ || closeAfter_; }
     bool HasBuffered() const { return start_ < end_; }
 
     bool is_readable() const override {
@@ -71,7 +75,10 @@ class DeadlineStream : public httplib::Stream {
 
     ssize_t read(char* ptr, size_t size) override {
         if (start_ == end_) {
-            if (!WaitFor(sock_, POLLIN, deadline_)) return -1;
+            if (!WaitFor(sock_, POLLIN, deadline_)) {
+                timedOut_ = true;
+                return -1;
+            }
             ssize_t got;
             do {
                 got = recv(sock_, buffer_, sizeof buffer_, 0);
@@ -89,6 +96,7 @@ class DeadlineStream : public httplib::Stream {
 
     ssize_t write(const char* ptr, size_t size) override {
         if (!is_writable()) return -1;
+        if (!answerHeadDone_) NoteAnswerHead(ptr, size);
         ssize_t sent;
         do {
             sent = send(sock_, ptr, size, MSG_NOSIGNAL);
@@ -105,6 +113,15 @@ class DeadlineStream : public httplib::Stream {
     socket_t socket() const override { return sock_; }
 
   private:
+    void NoteAnswerHead(const char* ptr, std::size_t size) {
+        answerHead_.append(ptr, std::min<std::size_t>(size, 16384));
+        const std::size_t end = answerHead_.find("\r\n\r\n");
+        if (end == std::string::npos && answerHead_.size() < 16384) return;
+        answerHeadDone_ = true;
+        closeAfter_ = answerHead_.substr(0, end).find("\r\nConnection: close\r\n") !=
+                      std::string::npos;
+    }
+
     // Copies up to `count` header bytes, stopping after the blank line, where
     // the body's deadline starts.
     std::size_t HandOnHeaders(char* ptr, std::size_t count) {
@@ -126,6 +143,10 @@ class DeadlineStream : public httplib::Stream {
     Clock::time_point deadline_;
     bool inHeaders_ = true;
     std::uint32_t tail_ = 0;
+    bool timedOut_ = false;
+    bool closeAfter_ = false;
+    std::string answerHead_;
+    bool answerHeadDone_ = false;
     char buffer_[16384];
     std::size_t start_ = 0;
     std::size_t end_ = 0;
@@ -180,6 +201,11 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
         CloseSocket(sock);
         return true;
     }
+    ServeConnection(sock);
+    return true;
+}
+
+void GuardedServer::ServeConnection(int sock) {
     active_.fetch_add(1);
     DeadlineStream stream(sock, limits_);
     for (std::size_t served = 0; served < limits_.requestsPerConnection; ++served) {
@@ -188,9 +214,10 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
         stream.BeginRequest();
         bool closed = false;
         const bool last = served + 1 == limits_.requestsPerConnection || !is_running();
-        if (!process_request(stream, last, closed, [](httplib::Request&) {}) || closed) break;
+        if (!process_request(stream, last, closed, [](httplib::Request&) {}) || closed ||
+            stream.MustClose())
+            break;
     }
     CloseSocket(sock);
     active_.fetch_sub(1);
-    return true;
 }

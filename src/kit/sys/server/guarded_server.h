@@ -28,6 +28,9 @@ class GuardedServer : public httplib::Server {
     ~GuardedServer() override;
 
     std::size_t ActiveConnections() const { return active_.load(); }
+    // Serves one accepted connection to its end and closes it (the fuzz
+    // target hands it one end of a socket pair).
+    void ServeConnection(int sock);
 
   private:
     bool process_and_close_socket(socket_t sock) override;

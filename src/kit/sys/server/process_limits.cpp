@@ -33,6 +33,5 @@ bool LimitCpuFromNow(int seconds, std::string& error) {
 
 bool LockDownFiles(std::string& error) {
     prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
-    return Set(RLIMIT_NOFILE, 0, 0, "open files", error) &&
-           Set(RLIMIT_FSIZE, 0, 0, "file size", error);
+    return Set(RLIMIT_NOFILE, 0, 0, "open files", error);
 }

@@ -8,6 +8,7 @@
 bool LimitAddressSpace(std::uint64_t bytes, std::string& error);
 // From now on at most `seconds` more of CPU time, then SIGXCPU ends the process.
 bool LimitCpuFromNow(int seconds, std::string& error);
-// No new file descriptor (no file opened, no socket) and no byte written to a
-// file: what the process already holds (its pipes) keeps working.
+// No new file descriptor: no file can be opened or created, no socket made.
+// What the process already holds (its pipes, its log) keeps working; a size
+// limit on files would also stop it writing its log when that is a file.
 bool LockDownFiles(std::string& error);
