@@ -30,7 +30,7 @@ cleanup() {
 trap cleanup EXIT
 mkdir -p "$work/run" "$work/config" "$work/data"
 export XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy TRISHOT_SCORES_UPLOADS_PER_MINUTE=100000000
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy TRISHOT_SCORES_UPLOADS_PER_MINUTE=1000000
 db=$TRISHOT_TEST_POSTGRES
 replay=$work/whole.tsreplay
 "$build/trishot" --headless --seed 1 --input "$root/tests/e2e/play_through_seed1.txt" \
