@@ -142,9 +142,11 @@ int RunBoardServer(const BoardOptions& options) {
     } else if (!server.bind_to_port(host, port)) {
         return Refuse("cannot listen on " + options.listen, 3);
     }
-    if (!options.noVerify) pool.Start();
     std::thread serving([&server] { server.listen_after_bind(); });
-    std::cerr << "trishot-scores: listening on http://" << host << ':' << port << "/" << std::endl;
+    // Said whole before any verifier logs: tests and scripts read the port from it.
+    std::cerr << "trishot-scores: listening on http://" + host + ':' + std::to_string(port) + "/\n"
+              << std::flush;
+    if (!options.noVerify) pool.Start();
     const int signal = WaitForStopSignal();
     std::cerr << "trishot-scores: stopping (signal " << signal << ")" << std::endl;
     server.stop();

@@ -2,7 +2,6 @@
 // alone over a shared PostgreSQL queue; and (as `trishot-scores verifier`) the
 // worker process either starts to play runs again.
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
@@ -20,7 +19,8 @@ int main(int argc, char** argv) {
     app.add_option("--listen", board.listen, "HOST:PORT to serve on (port 0: any free one)")
         ->capture_default_str();
     app.add_option("--web", board.webDir, "the browser build to serve under /play/");
-    app.add_option("--settings", board.settingsPath, "the settings file (default DIR/settings.ini)");
+    app.add_option("--settings", board.settingsPath,
+                   "the settings file (default DIR/settings.ini)");
     app.add_option("--media", board.mediaDirs, "a folder of the game's media (may be repeated)");
     app.add_option("--db", board.db,
                    "PostgreSQL's connection string (postgresql://...) instead of --data");

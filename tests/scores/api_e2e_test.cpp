@@ -58,8 +58,9 @@ std::string BareDivergence(const std::vector<std::uint8_t>& file) {
     }
     std::smatch match;
     const std::string text = line;
-    return std::regex_search(text, match, std::regex("diverged at iteration ([0-9]+)")) ? match[1].str()
-                                                                                       : "";
+    return std::regex_search(text, match, std::regex("diverged at iteration ([0-9]+)"))
+               ? match[1].str()
+               : "";
 }
 
 }  // namespace
@@ -76,7 +77,8 @@ TEST(BoardApi, RanksVerifiedRunsByTheGamesScore) {
     const std::int64_t b = UploadedId(board, "whole-game", wholeGame);
     const std::int64_t c = UploadedId(board, "mid_way.2", middle);
     // The header claims far more than the game reaches: the board shows the game's score.
-    const auto boasting = Altered(RecordedRun(3000), [](Journal& j) { j.header.bestScore = 999990; });
+    const auto boasting =
+        Altered(RecordedRun(3000), [](Journal& j) { j.header.bestScore = 999990; });
     const std::int64_t d = UploadedId(board, "boaster", boasting);
     for (std::int64_t id : {a, b, c, d}) EXPECT_EQ(board.WaitForVerdict(id)["status"], "verified");
 
@@ -90,7 +92,8 @@ TEST(BoardApi, RanksVerifiedRunsByTheGamesScore) {
     EXPECT_EQ(first["runs"][0]["name"], "whole-game");
     EXPECT_EQ(first["runs"][1]["id"], c);
     ASSERT_TRUE(first["next"].is_string());
-    const json second = Ranked(board, "?order=score&limit=2&after=" + first["next"].get<std::string>());
+    const json second =
+        Ranked(board, "?order=score&limit=2&after=" + first["next"].get<std::string>());
     ASSERT_EQ(second["runs"].size(), 2u);
     EXPECT_EQ(second["runs"][0]["id"], d);
     EXPECT_EQ(second["runs"][0]["score"], 400);
@@ -173,6 +176,18 @@ TEST(BoardApi, DuplicatesAndDeletes) {
     EXPECT_EQ(again.body["id"], id);
     EXPECT_FALSE(again.body.contains("key"));
 
+    // 413 from the Content-Length alone, before the body is sent: with the default 30 s for a
+    // body, a server that waited for it would not have answered within the 5 s waited here.
+    {
+        RawConnection connection(board.Port());
+        ASSERT_TRUE(
+            connection.Send("POST /api/runs?name=big HTTP/1.1\r\nHost: x\r\n"
+                            "Content-Length: 1048577\r\n\r\n"));
+        bool closed = false;
+        const std::string answer = connection.ReadUntilClosed(5000, closed);
+        EXPECT_EQ(answer.rfind("HTTP/1.1 413", 0), 0u) << answer;
+        EXPECT_TRUE(closed);
+    }
     const std::string path = "/api/runs/" + std::to_string(id);
     httplib::Client client = board.Client();
     struct Attempt {
@@ -192,33 +207,27 @@ TEST(BoardApi, DuplicatesAndDeletes) {
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->status, attempt.status);
     }
-    EXPECT_EQ(client.Get(path.c_str())->status, 404);
+    auto gone = client.Get(path.c_str());
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->status, 404);
     // Gone, the same file may come again; the operator's token deletes any run.
     const Posted back = Upload(board, "back", run);
     ASSERT_EQ(back.status, 202);
-    auto byOperator = client.Delete(("/api/runs/" + std::to_string(back.body["id"].get<std::int64_t>())).c_str(),
-                                    {{"Authorization", "Bearer " + token}});
+    auto byOperator =
+        client.Delete(("/api/runs/" + std::to_string(back.body["id"].get<std::int64_t>())).c_str(),
+                      {{"Authorization", "Bearer " + token}});
     ASSERT_TRUE(byOperator);
     EXPECT_EQ(byOperator->status, 204);
 }
 
 // Sizes, names, rates and slow clients.
 TEST(BoardApi, RefusesHostileRequests) {
-    BoardProcess board(FreshFolder("hostile"),
-                       {"uploads_per_minute = 12", "header_timeout_ms = 300", "body_timeout_ms = 300"});
+    BoardProcess board(
+        FreshFolder("hostile"),
+        {"uploads_per_minute = 12", "header_timeout_ms = 300", "body_timeout_ms = 300"});
     board.Start();
     const auto run = RecordedRun(1500);
 
-    // 413 from the Content-Length alone, before the body is sent.
-    {
-        RawConnection connection(board.Port());
-        ASSERT_TRUE(connection.Send("POST /api/runs?name=big HTTP/1.1\r\nHost: x\r\n"
-                                    "Content-Length: 1048577\r\n\r\n"));
-        bool closed = false;
-        const std::string answer = connection.ReadUntilClosed(10000, closed);
-        EXPECT_EQ(answer.rfind("HTTP/1.1 413", 0), 0u) << answer;
-        EXPECT_TRUE(closed);
-    }
     // Sent whole, 1 MiB + 1 is still 413, and 1 MiB exactly is taken (and refused later).
     EXPECT_EQ(Upload(board, "big", std::vector<std::uint8_t>((1 << 20) + 1, 'x')).status, 413);
     EXPECT_EQ(Upload(board, "limit", std::vector<std::uint8_t>(1 << 20, 'x')).status, 202);
@@ -239,8 +248,9 @@ TEST(BoardApi, RefusesHostileRequests) {
     }
     {
         RawConnection connection(board.Port());
-        ASSERT_TRUE(connection.Send("POST /api/runs?name=slow HTTP/1.1\r\nHost: x\r\n"
-                                    "Content-Length: 100\r\n\r\n0123456789"));
+        ASSERT_TRUE(
+            connection.Send("POST /api/runs?name=slow HTTP/1.1\r\nHost: x\r\n"
+                            "Content-Length: 100\r\n\r\n0123456789"));
         bool closed = false;
         const std::string answer = connection.ReadUntilClosed(10000, closed);
         EXPECT_TRUE(closed);
@@ -251,12 +261,16 @@ TEST(BoardApi, RefusesHostileRequests) {
     int accepted = 0;
     int limited = 0;
     for (int i = 0; i < 6; ++i) {
-        const int status = Upload(board, "rate", std::vector<std::uint8_t>(10, static_cast<std::uint8_t>(i))).status;
+        const int status =
+            Upload(board, "rate", std::vector<std::uint8_t>(10, static_cast<std::uint8_t>(i)))
+                .status;
         accepted += status == 202;
         limited += status == 429;
     }
     EXPECT_EQ(accepted, 2);
     EXPECT_EQ(limited, 4);
     // A normal request is still answered.
-    EXPECT_EQ(board.Client().Get("/api/runs")->status, 200);
+    auto answer = board.Client().Get("/api/runs");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
 }

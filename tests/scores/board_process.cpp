@@ -1,8 +1,9 @@
 #include "board_process.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,11 +76,11 @@ std::vector<std::uint8_t> RecordedRun(int frames) {
     const std::string file = dir + "/run.tsreplay";
     // The play-through ends back at the title at iteration 7867.
     const int length = frames > 0 ? frames : 7868;
-    const std::string command =
-        "XDG_RUNTIME_DIR=" + dir + " XDG_CONFIG_HOME=" + dir + " XDG_DATA_HOME=" + dir + " " +
-        Env("TRISHOT_BINARY") + " --headless --seed 1 --input " + TRISHOT_SOURCE_DIR +
-        "/tests/e2e/play_through_seed1.txt --frames " + std::to_string(length) + " --record " +
-        file;
+    const std::string command = "XDG_RUNTIME_DIR=" + dir + " XDG_CONFIG_HOME=" + dir +
+                                " XDG_DATA_HOME=" + dir + " " + Env("TRISHOT_BINARY") +
+                                " --headless --seed 1 --input " + TRISHOT_SOURCE_DIR +
+                                "/tests/e2e/play_through_seed1.txt --frames " +
+                                std::to_string(length) + " --record " + file;
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     const std::string bytes = Slurp(file);
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
@@ -102,6 +103,8 @@ void BoardProcess::Start() {
     logFrom_ = Slurp(log).size();
     pid_ = fork();
     if (pid_ == 0) {
+        // A test that crashes must not leave its server holding CTest's output open.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         dup2(fd, 2);
         const std::string program = Env("TRISHOT_BUILD_DIR") + "/trishot-scores";

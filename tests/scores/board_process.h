@@ -19,7 +19,8 @@ class PostgresTestDb;
 class BoardProcess {
   public:
     // `settings` are lines of the [board] section of its settings file.
-    explicit BoardProcess(const std::string& dataDir, const std::vector<std::string>& settings = {});
+    explicit BoardProcess(const std::string& dataDir,
+                          const std::vector<std::string>& settings = {});
     ~BoardProcess();
 
     // Starts the server (again, after Kill, on the same folder) and waits for its address.
@@ -29,7 +30,8 @@ class BoardProcess {
     httplib::Client Client() const;
     std::string Log() const;
     // Waits until the log holds `text` (a server that never writes it fails the test).
-    bool WaitForLog(const std::string& text, std::chrono::seconds patience = std::chrono::seconds(30));
+    bool WaitForLog(const std::string& text,
+                    std::chrono::seconds patience = std::chrono::seconds(30));
     // The run's JSON once its status is no longer "queued".
     nlohmann::json WaitForVerdict(std::int64_t id);
     const std::string& DataDir() const { return dataDir_; }

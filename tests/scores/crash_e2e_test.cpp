@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <regex>
 #include <set>
@@ -19,9 +20,9 @@ namespace {
 std::vector<std::string> Query(const std::string& dataDir, const std::string& sql) {
     sqlite3* db = nullptr;
     std::vector<std::string> rows;
-    EXPECT_EQ(sqlite3_open_v2((dataDir + "/scores.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY,
-                              nullptr),
-              SQLITE_OK);
+    EXPECT_EQ(
+        sqlite3_open_v2((dataDir + "/scores.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+        SQLITE_OK);
     sqlite3_stmt* statement = nullptr;
     EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
     while (statement && sqlite3_step(statement) == SQLITE_ROW) {
@@ -45,17 +46,19 @@ TEST(BoardCrash, EveryAcknowledgedUploadSurvivesAKillAndIsVerifiedOnce) {
 
     std::mutex mutex;
     std::set<std::int64_t> acknowledged;
+    std::map<std::string, int> answers;  // what the uploads heard, for a failure's message
     std::atomic<int> answered{0};
     std::vector<std::thread> uploaders;
     for (int i = 0; i < 100; ++i) {
         uploaders.emplace_back([&, i] {
             httplib::Client client = board.Client();
-            auto answer = client.Post("/api/runs?name=racer", AsText(files[i]),
-                                      "application/octet-stream");
-            if (answer && answer->status == 202) {
-                std::lock_guard lock(mutex);
+            auto answer =
+                client.Post("/api/runs?name=racer", AsText(files[i]), "application/octet-stream");
+            std::lock_guard lock(mutex);
+            ++answers[answer ? std::to_string(answer->status) + " " + answer->body
+                             : httplib::to_string(answer.error())];
+            if (answer && answer->status == 202)
                 acknowledged.insert(nlohmann::json::parse(answer->body)["id"].get<std::int64_t>());
-            }
             ++answered;
         });
     }
@@ -63,7 +66,10 @@ TEST(BoardCrash, EveryAcknowledgedUploadSurvivesAKillAndIsVerifiedOnce) {
     while (answered < 30) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     board.Kill(SIGKILL);
     for (std::thread& uploader : uploaders) uploader.join();
-    ASSERT_GE(acknowledged.size(), 30u);
+    std::string heard;
+    for (const auto& [what, count] : answers)
+        heard += std::to_string(count) + " x " + what.substr(0, 80) + "\n";
+    ASSERT_GE(acknowledged.size(), 30u) << heard << board.Log();
 
     board.Start();
     for (std::int64_t id : acknowledged) EXPECT_EQ(board.WaitForVerdict(id)["status"], "verified");
@@ -90,8 +96,8 @@ TEST(BoardCrash, ARunWhoseVerifierIsKilledGoesBackToTheQueue) {
     // Held still, the verifier has the run in hand and has not answered.
     ::kill(verifier, SIGSTOP);
     httplib::Client client = board.Client();
-    auto answer = client.Post("/api/runs?name=survivor", AsText(RecordedRun(0)),
-                              "application/octet-stream");
+    auto answer =
+        client.Post("/api/runs?name=survivor", AsText(RecordedRun(0)), "application/octet-stream");
     ASSERT_TRUE(answer && answer->status == 202);
     const std::int64_t id = nlohmann::json::parse(answer->body)["id"];
     ASSERT_TRUE(board.WaitForLog("plays run " + std::to_string(id) + " (attempt 1)"));

@@ -15,8 +15,8 @@
 TEST(RunNames, AllowsOnlyShortPlainNames) {
     for (const char* good : {"a", "Alice Bob", "x-y_z.1", "123456789012345678901234"})
         EXPECT_TRUE(IsValidRunName(good)) << good;
-    for (const char* bad : {"", "1234567890123456789012345", "<b>", "a&b", "caf\xc3\xa9", "a\nb",
-                            "a/b", "a\\b", "quote'", "nul\x01"})
+    for (const char* bad : {"", "1234567890123456789012345", "<b>", "a<b", "b>a", "a&b",
+                            "caf\xc3\xa9", "a\nb", "a/b", "a\\b", "quote'", "nul\x01"})
         EXPECT_FALSE(IsValidRunName(bad)) << bad;
 }
 

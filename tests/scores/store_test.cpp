@@ -56,8 +56,9 @@ TEST(SqliteStore, RanksOnlyVerifiedRunsAndPagesWithoutGapsOrRepeats) {
     const std::int64_t scores[] = {500, 900, 500, 100, 700};
     std::vector<std::int64_t> ids;
     for (int i = 0; i < 5; ++i) {
-        ids.push_back(store->Submit(ARun(std::string(1, 'r').append(std::to_string(i)),
-                                         static_cast<char>('a' + i)))
+        ids.push_back(store
+                          ->Submit(ARun(std::string(1, 'r').append(std::to_string(i)),
+                                        static_cast<char>('a' + i)))
                           .id);
         auto claim = store->ClaimNext("w", 10, 60);
         ASSERT_TRUE(claim);

@@ -56,7 +56,8 @@ void BoardApi::Register(httplib::Server& server) {
     // A body the size limit refuses is refused from its Content-Length, before it is read.
     server.set_pre_routing_handler([this](const httplib::Request& request,
                                           httplib::Response& response) {
-        if (!request.has_header("Content-Length")) return httplib::Server::HandlerResponse::Unhandled;
+        if (!request.has_header("Content-Length"))
+            return httplib::Server::HandlerResponse::Unhandled;
         const std::string length = request.get_header_value("Content-Length");
         std::uint64_t bytes = 0;
         auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), bytes);

@@ -2,10 +2,10 @@
 // without JavaScript), with the run's delete key shown once.
 #pragma once
 
+#include <httplib.h>
+
 #include <cstdint>
 #include <string>
-
-#include <httplib.h>
 
 void AnswerUploadAccepted(httplib::Response& response, std::int64_t id, const std::string& key);
 void AnswerUploadRefused(httplib::Response& response, int status, const std::string& why,

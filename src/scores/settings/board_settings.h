@@ -10,8 +10,8 @@
 #include <string>
 
 struct BoardSettings {
-    std::string adminToken;             // admin_token: deletes any run; empty: none
-    std::int64_t maxBodyBytes = 1 << 20;  // max_body_bytes
+    std::string adminToken;                // admin_token: deletes any run; empty: none
+    std::int64_t maxBodyBytes = 1 << 20;   // max_body_bytes
     std::int64_t headerTimeoutMs = 10000;  // header_timeout_ms
     std::int64_t bodyTimeoutMs = 30000;    // body_timeout_ms
     std::int64_t maxConnections = 256;     // max_connections

@@ -84,8 +84,7 @@ class SqliteStore : public RunStore {
         const int version = ReadVersion();
         if (version > kRunStoreSchemaVersion) {
             throw StoreError(path + " has schema version " + std::to_string(version) +
-                             "; this build knows up to " +
-                             std::to_string(kRunStoreSchemaVersion));
+                             "; this build knows up to " + std::to_string(kRunStoreSchemaVersion));
         }
         db_.Exec(kSchema);
         db_.Exec("PRAGMA user_version=" + std::to_string(kRunStoreSchemaVersion));
@@ -160,8 +159,7 @@ class SqliteStore : public RunStore {
 
     std::vector<StoredRun> Queued(int limit) override {
         std::lock_guard lock(mutex_);
-        SqliteStatement select(db_,
-                               Select("WHERE status = 'queued' ORDER BY id LIMIT ?").c_str());
+        SqliteStatement select(db_, Select("WHERE status = 'queued' ORDER BY id LIMIT ?").c_str());
         select.Bind(1, std::int64_t{limit});
         std::vector<StoredRun> runs;
         while (select.Step()) runs.push_back(ReadRun(select));
@@ -241,8 +239,9 @@ class SqliteStore : public RunStore {
 
     int ReleaseAllClaims() override {
         std::lock_guard lock(mutex_);
-        db_.Exec("UPDATE runs SET claimed_by = NULL, claimed_at = NULL "
-                 "WHERE status = 'queued' AND claimed_by IS NOT NULL");
+        db_.Exec(
+            "UPDATE runs SET claimed_by = NULL, claimed_at = NULL "
+            "WHERE status = 'queued' AND claimed_by IS NOT NULL");
         return db_.Changes();
     }
 

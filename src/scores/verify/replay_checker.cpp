@@ -24,8 +24,8 @@ int StageOf(int state) {
         int state;
         int stage;
     };
-    constexpr Reach kReaches[] = {{kStateStage1, 1}, {kStateStage2, 2}, {kStateStage3, 3},
-                                  {kStateGameClear, 4}};
+    constexpr Reach kReaches[] = {
+        {kStateStage1, 1}, {kStateStage2, 2}, {kStateStage3, 3}, {kStateGameClear, 4}};
     for (const Reach& reach : kReaches) {
         if (reach.state == state) return reach.stage;
     }
@@ -92,8 +92,8 @@ std::optional<Verdict> ReplayChecker::Play(Journal journal, std::int64_t& best, 
     if (game.Outcome() == RunOutcome::kAssetFailed) return Refused("the verifier's media failed");
     player.Finish(FrameCount, RunSummary{Score(game), game.lives, game.CurrentState()});
     if (const auto& diverged = player.Diverged()) {
-        divergence = "diverged at iteration " + std::to_string(diverged->iteration) + ": " +
-                     diverged->what;
+        divergence =
+            "diverged at iteration " + std::to_string(diverged->iteration) + ": " + diverged->what;
     }
     return std::nullopt;
 }
@@ -105,8 +105,7 @@ Verdict ReplayChecker::Check(const std::vector<std::uint8_t>& file) {
     std::int64_t best = 0;
     int stage = 0;
     std::string divergence;
-    std::optional<Verdict> refused =
-        Play(std::move(*admission.journal), best, stage, divergence);
+    std::optional<Verdict> refused = Play(std::move(*admission.journal), best, stage, divergence);
     if (!refused && !divergence.empty()) refused = Refused(divergence);
     if (refused) {
         refused->gameVersion = header.gameVersion;

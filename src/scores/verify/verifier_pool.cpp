@@ -78,18 +78,20 @@ void VerifierPool::Stop() {
 }
 
 void VerifierPool::Serve(int index) {
+    // One write per line, so lines from several threads never interleave.
     const auto say = [&](const std::string& line) {
+        std::string text = "trishot-scores: verifier ";
+        text += std::to_string(index + 1);
+        text += ": ";
+        text += line;
+        text += '\n';
         std::lock_guard lock(mutex_);
-        log_ << "trishot-scores: verifier " << index + 1 << ": " << line << std::endl;
+        log_ << text << std::flush;
     };
-    std::vector<std::string> argv = {settings_.program,
-                                     "verifier",
-                                     "--cpu-seconds",
-                                     std::to_string(settings_.cpuSeconds),
-                                     "--memory-mib",
-                                     std::to_string(settings_.memoryMib),
-                                     "--max-bytes",
-                                     std::to_string(settings_.maxFileBytes)};
+    std::vector<std::string> argv = {settings_.program, "verifier",
+                                     "--cpu-seconds",   std::to_string(settings_.cpuSeconds),
+                                     "--memory-mib",    std::to_string(settings_.memoryMib),
+                                     "--max-bytes",     std::to_string(settings_.maxFileBytes)};
     for (const std::string& dir : settings_.mediaDirs) {
         argv.push_back("--media");
         argv.push_back(dir);

@@ -13,17 +13,19 @@
 
 namespace {
 
-// Sanitizer builds reserve far more address space than any limit allows.
+// Sanitizer builds reserve far more address space than any limit allows, and
+// their checks make pipes to probe memory, which an open-file limit of 0
+// turns into false reports: there the worker keeps neither limit.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSpaceLimited = false;
+constexpr bool kSanitized = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr bool kAddressSpaceLimited = false;
+constexpr bool kSanitized = true;
 #else
-constexpr bool kAddressSpaceLimited = true;
+constexpr bool kSanitized = false;
 #endif
 #else
-constexpr bool kAddressSpaceLimited = true;
+constexpr bool kSanitized = false;
 #endif
 
 bool ReadRequest(std::size_t maxBytes, std::vector<std::uint8_t>& file) {
@@ -50,15 +52,14 @@ Verdict OverLimits(const std::string& what) {
 int RunVerifierWorker(const WorkerLimits& limits, const std::vector<std::string>& mediaDirs) {
     std::FILE* answers = DetachStandardOutput();
     std::string error;
-    if (answers == nullptr ||
-        (kAddressSpaceLimited && !LimitAddressSpace(limits.memoryBytes, error))) {
+    if (answers == nullptr || (!kSanitized && !LimitAddressSpace(limits.memoryBytes, error))) {
         std::cerr << "trishot-scores verifier: cannot start: " << error << '\n';
         return 3;
     }
     ReplayChecker checker(GameVersion(), mediaDirs);
     // The media are loaded and the files locked away before any run is read.
     if (!checker.Warm()) return 3;
-    if (!LockDownFiles(error)) {
+    if (!kSanitized && !LockDownFiles(error)) {
         std::cerr << "trishot-scores verifier: " << error << '\n';
         return 3;
     }

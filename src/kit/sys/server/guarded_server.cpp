@@ -66,9 +66,7 @@ class DeadlineStream : public httplib::Stream {
     bool MustClose() const { return timedOut_ || closeAfter_; }
     bool HasBuffered() const { return start_ < end_; }
 
-    bool is_readable() const override {
-        return start_ < end_ || WaitFor(sock_, POLLIN, deadline_);
-    }
+    bool is_readable() const override { return start_ < end_ || WaitFor(sock_, POLLIN, deadline_); }
     bool is_writable() const override {
         return WaitFor(sock_, POLLOUT, Clock::now() + limits_.body);
     }
@@ -88,8 +86,10 @@ class DeadlineStream : public httplib::Stream {
             end_ = static_cast<std::size_t>(got);
         }
         std::size_t count = std::min(size, end_ - start_);
-        if (inHeaders_) count = HandOnHeaders(ptr, count);
-        else std::memcpy(ptr, buffer_ + start_, count);
+        if (inHeaders_)
+            count = HandOnHeaders(ptr, count);
+        else
+            std::memcpy(ptr, buffer_ + start_, count);
         start_ += count;
         return static_cast<ssize_t>(count);
     }
@@ -118,8 +118,8 @@ class DeadlineStream : public httplib::Stream {
         const std::size_t end = answerHead_.find("\r\n\r\n");
         if (end == std::string::npos && answerHead_.size() < 16384) return;
         answerHeadDone_ = true;
-        closeAfter_ = answerHead_.substr(0, end).find("\r\nConnection: close\r\n") !=
-                      std::string::npos;
+        closeAfter_ =
+            answerHead_.substr(0, end).find("\r\nConnection: close\r\n") != std::string::npos;
     }
 
     // Copies up to `count` header bytes, stopping after the blank line, where
@@ -209,7 +209,8 @@ void GuardedServer::ServeConnection(int sock) {
     active_.fetch_add(1);
     DeadlineStream stream(sock, limits_);
     for (std::size_t served = 0; served < limits_.requestsPerConnection; ++served) {
-        if (served > 0 && !stream.HasBuffered() && !WaitFor(sock, POLLIN, Clock::now() + limits_.idle))
+        if (served > 0 && !stream.HasBuffered() &&
+            !WaitFor(sock, POLLIN, Clock::now() + limits_.idle))
             break;
         stream.BeginRequest();
         bool closed = false;
