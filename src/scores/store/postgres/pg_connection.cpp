@@ -4,8 +4,6 @@
 
 #include <cstdlib>
 
-#include "kit/sys/server/socket_wait.h"
-
 namespace {
 
 std::string ErrorText(PGconn* conn) {
@@ -60,14 +58,6 @@ void PgConnection::Open() {
     // The server's notices ("already exists, skipping") are not the operator's concern.
     PQsetNoticeProcessor(
         conn_, [](void*, const char*) {}, nullptr);
-    for (const std::string& channel : listening_) {
-        char* quoted = PQescapeIdentifier(conn_, channel.data(), channel.size());
-        PGresult* r = PQexec(conn_, (std::string("LISTEN ") + quoted).c_str());
-        PQfreemem(quoted);
-        bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-        PQclear(r);
-        if (!ok) throw StoreUnavailable("cannot listen: " + ErrorText(conn_));
-    }
 }
 
 void PgConnection::EnsureOpen() {
@@ -134,36 +124,4 @@ PgResult PgConnection::Exec(std::string_view sql, const std::vector<PgParam>& pa
         }
         throw DatabaseError(ErrorText(conn_), code);
     }
-}
-
-void PgConnection::Listen(const std::string& channel) {
-    listening_.push_back(channel);
-    if (!conn_) {
-        EnsureOpen();
-        return;
-    }
-    char* quoted = PQescapeIdentifier(conn_, channel.data(), channel.size());
-    std::string sql = std::string("LISTEN ") + quoted;
-    PQfreemem(quoted);
-    Exec(sql, {}, true);
-}
-
-bool PgConnection::WaitForNotification(int timeoutMs) {
-    EnsureOpen();
-    auto take = [this] {
-        bool any = false;
-        while (PGnotify* n = PQnotifies(conn_)) {
-            any = true;
-            PQfreemem(n);
-        }
-        return any;
-    };
-    if (take()) return true;
-    if (!WaitReadable(PQsocket(conn_), timeoutMs)) return false;
-    if (!PQconsumeInput(conn_)) {
-        std::string why = ErrorText(conn_);
-        Drop();
-        throw StoreUnavailable("lost the connection to PostgreSQL: " + why);
-    }
-    return take();
 }

@@ -65,11 +65,6 @@ class PgConnection {
     PgResult Exec(std::string_view sql, const std::vector<PgParam>& params = {}, bool retry = false,
                   bool binaryResult = false);
 
-    // The server's notifications: LISTEN on `channel`, then wait up to
-    // `timeoutMs` for one (or for anything on the socket). False on timeout.
-    void Listen(const std::string& channel);
-    bool WaitForNotification(int timeoutMs);
-
   private:
     void EnsureOpen();
     void Open();
@@ -77,5 +72,4 @@ class PgConnection {
     pg_conn* conn_ = nullptr;
     bool inTransaction_ = false;
     std::string url_;
-    std::vector<std::string> listening_;
 };
