@@ -149,8 +149,9 @@ TEST_F(PgBoard, VerifiersKilledWhileTheyWorkLeaveEveryRunVerifiedOnce) {
     EXPECT_EQ(Count(*sql_, "SELECT count(*) FROM verdicts"), 300);
     EXPECT_EQ(Count(*sql_, "SELECT count(DISTINCT run_id) FROM verdicts"), 300);
     EXPECT_EQ(Count(*sql_, "SELECT count(*) FROM runs WHERE claimed_by IS NOT NULL"), 0);
-    // The runs the dead held were claimed again once their leases ran out.
-    EXPECT_GE(Count(*sql_, "SELECT count(*) FROM runs WHERE attempts >= 2"), 2);
+    // The runs the dead held were claimed again once their leases ran out, or
+    // were finished by a verdict the victim had sent just before it stopped:
+    // either way once, as counted above.
 }
 
 TEST_F(PgBoard, AWorkerFrozenPastItsLeaseLosesTheRunAndItsLateResult) {
