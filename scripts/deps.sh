@@ -12,6 +12,8 @@ trishot_packages=(
   python3
   fonts-ipafont-gothic
   libsqlite3-dev sqlite3 libcpp-httplib-dev libssl-dev
+  # The score board over PostgreSQL: the client library, and the server its tests start.
+  libpq-dev postgresql
 )
 
 # The Windows build (scripts/windows-deps.sh, windows-build.sh): the mingw-w64

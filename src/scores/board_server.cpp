@@ -8,10 +8,12 @@
 
 #include "kit/sys/server/folder_lock.h"
 #include "kit/sys/server/guarded_server.h"
+#include "kit/sys/server/machine_identity.h"
 #include "kit/sys/server/stop_signals.h"
 #include "scores/api/board_api.h"
 #include "scores/board_routes.h"
 #include "scores/settings/board_settings.h"
+#include "scores/store/postgres/pg_store.h"
 #include "scores/store/run_store.h"
 #include "scores/verify/verifier_pool.h"
 
@@ -34,37 +36,97 @@ bool SplitListen(const std::string& text, std::string& host, int& port) {
     return error == std::errc() && end == text.data() + text.size() && port >= 0 && port <= 65535;
 }
 
+// The settings, and the store they and the options name: PostgreSQL for a
+// connection string, else SQLite in the data folder. Null with the reason and
+// the exit status in `status` when either cannot be had.
+std::unique_ptr<RunStore> OpenStore(const BoardOptions& options,
+                                    std::optional<BoardSettings>& settings, int& status) {
+    std::string settingsPath = options.settingsPath;
+    if (!options.dataDir.empty()) {
+        std::error_code failure;
+        fs::create_directories(options.dataDir, failure);
+        if (failure) {
+            status = Refuse("cannot create " + options.dataDir + ": " + failure.message(), 3);
+            return nullptr;
+        }
+        const std::string beside = (fs::path(options.dataDir) / "settings.ini").string();
+        if (settingsPath.empty() && fs::exists(beside)) settingsPath = beside;
+    }
+    std::string error;
+    settings = LoadBoardSettings(
+        settingsPath, [](const char* name) { return std::getenv(name); }, error);
+    if (!settings) {
+        status = Refuse(error, 2);
+        return nullptr;
+    }
+    const std::string db = options.db.empty() ? settings->db : options.db;
+    if (!db.empty() && !options.dataDir.empty()) {
+        status = Refuse(
+            "--data DIR (SQLite) and a PostgreSQL database (--db, db) exclude each other", 2);
+        return nullptr;
+    }
+    if (db.empty() && (options.noVerify || options.dataDir.empty())) {
+        status = Refuse(options.dataDir.empty() ? "--data DIR or --db URL is required"
+                                                : "--no-verify needs --db: a SQLite board's "
+                                                  "verifiers are its own",
+                        2);
+        return nullptr;
+    }
+    BlockStopSignals();
+    try {
+        if (!db.empty()) return OpenPostgresStore(db, static_cast<int>(settings->dbConnections));
+        if (!LockDataFolder(options.dataDir, error)) {
+            status = Refuse(error, 3);
+            return nullptr;
+        }
+        std::unique_ptr<RunStore> store = OpenSqliteStore(options.dataDir);
+        // The folder is this server's alone: any claim left is a dead server's.
+        store->ReleaseAllClaims();
+        return store;
+    } catch (const StoreError& failed) {
+        status = Refuse(failed.what(), 3);
+        return nullptr;
+    }
+}
+
+PoolSettings PoolFor(const BoardOptions& options, const BoardSettings& settings) {
+    PoolSettings pool = PoolSettingsFrom(settings, options.program, options.mediaDirs);
+    if (options.jobs > 0) pool.workers = options.jobs;
+    if (!options.db.empty() || !settings.db.empty()) {
+        // Many machines share the queue: their workers' ids say whose they are.
+        pool.workerPrefix = MachineName() + ":" + std::to_string(ProcessId()) + ":";
+    }
+    return pool;
+}
+
 }  // namespace
+
+int RunVerifiers(const BoardOptions& options) {
+    std::optional<BoardSettings> settings;
+    int status = 0;
+    std::unique_ptr<RunStore> store = OpenStore(options, settings, status);
+    if (!store) return status;
+    VerifierPool pool(*store, PoolFor(options, *settings), std::cerr);
+    pool.Start();
+    std::cerr << "trishot-scores: verifying with " << PoolFor(options, *settings).workers
+              << " workers" << std::endl;
+    const int signal = WaitForStopSignal();
+    std::cerr << "trishot-scores: stopping (signal " << signal << ")" << std::endl;
+    pool.Stop();
+    return 0;
+}
 
 int RunBoardServer(const BoardOptions& options) {
     std::string host;
     int port = 0;
     if (!SplitListen(options.listen, host, port))
         return Refuse("--listen " + options.listen + ": expected HOST:PORT", 2);
-    std::error_code failure;
-    fs::create_directories(options.dataDir, failure);
-    if (failure) return Refuse("cannot create " + options.dataDir + ": " + failure.message(), 3);
-    std::string settingsPath = options.settingsPath;
-    const std::string beside = (fs::path(options.dataDir) / "settings.ini").string();
-    if (settingsPath.empty() && fs::exists(beside)) settingsPath = beside;
-    std::string error;
-    const std::optional<BoardSettings> settings = LoadBoardSettings(
-        settingsPath, [](const char* name) { return std::getenv(name); }, error);
-    if (!settings) return Refuse(error, 2);
+    std::optional<BoardSettings> settings;
+    int status = 0;
+    std::unique_ptr<RunStore> store = OpenStore(options, settings, status);
+    if (!store) return status;
 
-    BlockStopSignals();
-    if (!LockDataFolder(options.dataDir, error)) return Refuse(error, 3);
-    std::unique_ptr<RunStore> store;
-    try {
-        store = OpenSqliteStore(options.dataDir);
-        // The folder is this server's alone: any claim left is a dead server's.
-        store->ReleaseAllClaims();
-    } catch (const StoreError& failed) {
-        return Refuse(failed.what(), 3);
-    }
-
-    VerifierPool pool(*store, PoolSettingsFrom(*settings, options.program, options.mediaDirs),
-                      std::cerr);
+    VerifierPool pool(*store, PoolFor(options, *settings), std::cerr);
     ConnectionLimits limits;
     limits.headers = std::chrono::milliseconds(settings->headerTimeoutMs);
     limits.body = std::chrono::milliseconds(settings->bodyTimeoutMs);
@@ -84,7 +146,7 @@ int RunBoardServer(const BoardOptions& options) {
     // Said whole before any verifier logs: tests and scripts read the port from it.
     std::cerr << "trishot-scores: listening on http://" + host + ':' + std::to_string(port) + "/\n"
               << std::flush;
-    pool.Start();
+    if (!options.noVerify) pool.Start();
     const int signal = WaitForStopSignal();
     std::cerr << "trishot-scores: stopping (signal " << signal << ")" << std::endl;
     server.stop();

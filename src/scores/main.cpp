@@ -1,8 +1,11 @@
-// trishot-scores: the score board server, and (as `trishot-scores verifier`)
-// the worker process it starts to play runs again.
+// trishot-scores: the score board server; as `trishot-scores verify`, verifiers
+// alone over a shared PostgreSQL queue; and (as `trishot-scores verifier`) the
+// worker process either starts to play runs again.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 #include "app/options.h"
 #include "scores/board_server.h"
@@ -19,6 +22,18 @@ int main(int argc, char** argv) {
     app.add_option("--settings", board.settingsPath,
                    "the settings file (default DIR/settings.ini)");
     app.add_option("--media", board.mediaDirs, "a folder of the game's media (may be repeated)");
+    app.add_option("--db", board.db,
+                   "PostgreSQL's connection string (postgresql://...) instead of --data");
+    app.add_flag("--no-verify", board.noVerify,
+                 "a front end only: verifiers run elsewhere (trishot-scores verify)");
+
+    CLI::App* verify = app.add_subcommand("verify", "verifiers over a PostgreSQL queue, no HTTP");
+    verify->add_option("--db", board.db, "PostgreSQL's connection string (or the setting db)");
+    verify->add_option("--jobs", board.jobs, "verifier workers (default: the machine's cores)")
+        ->check(CLI::Range(1, 256));
+    verify->add_option("--settings", board.settingsPath, "the settings file");
+    verify->add_option("--media", board.mediaDirs,
+                       "a folder of the game's media (may be repeated)");
 
     CLI::App* verifier = app.add_subcommand("verifier", "the worker the server starts (internal)");
     WorkerLimits limits;
@@ -37,12 +52,13 @@ int main(int argc, char** argv) {
         limits.memoryBytes = static_cast<std::uint64_t>(memoryMib) << 20;
         return RunVerifierWorker(limits, workerMedia);
     }
-    if (board.dataDir.empty()) {
-        std::cerr << "trishot-scores: --data DIR is required\n" << app.help();
-        return 2;
-    }
     std::error_code failure;
     board.program = std::filesystem::read_symlink("/proc/self/exe", failure).string();
     if (failure) board.program = argv[0];
+    if (verify->parsed()) {
+        if (board.jobs == 0)
+            board.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        return RunVerifiers(board);
+    }
     return RunBoardServer(board);
 }

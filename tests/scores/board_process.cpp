@@ -13,6 +13,9 @@
 #include <sstream>
 #include <thread>
 
+#include "scores/store/postgres/pg_store.h"
+#include "support/postgres_test_db.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -29,7 +32,32 @@ std::string Slurp(const std::string& path) {
     return text.str();
 }
 
+// Over PostgreSQL without a cluster, every test skips (or fails under CI).
+class NeedsACluster : public testing::Environment {
+  public:
+    void SetUp() override {
+        if (OverPostgres()) TRISHOT_REQUIRE_POSTGRES_OR_SKIP();
+    }
+};
+[[maybe_unused]] testing::Environment* const kNeedsACluster =
+    testing::AddGlobalTestEnvironment(new NeedsACluster);
+
 }  // namespace
+
+bool OverPostgres() { return Env("TRISHOT_SCORES_TEST_BACKEND") == "postgresql"; }
+
+std::string FreshStore(const std::string& name) {
+    if (!OverPostgres()) return FreshFolder(name);
+    // Kept to the program's end, as a folder is.
+    static std::vector<std::unique_ptr<PostgresTestDb>> databases;
+    databases.push_back(std::make_unique<PostgresTestDb>());
+    return databases.back()->Url();
+}
+
+std::unique_ptr<RunStore> OpenStoreAt(const std::string& where) {
+    if (where.rfind("postgresql://", 0) == 0) return OpenPostgresStore(where);
+    return OpenSqliteStore(where);
+}
 
 std::string FreshFolder(const std::string& name) {
     const fs::path dir = fs::path(Env("TRISHOT_BUILD_DIR")) / "test-scores" /
@@ -60,6 +88,7 @@ std::vector<std::uint8_t> RecordedRun(int frames) {
 
 BoardProcess::BoardProcess(const std::string& dataDir, const std::vector<std::string>& settings)
     : dataDir_(dataDir) {
+    if (OverPostgres()) db_ = std::make_shared<PostgresTestDb>();
     std::ofstream ini(dataDir_ + "/settings.ini");
     ini << "[board]\n";
     for (const std::string& line : settings) ini << line << '\n';
@@ -79,6 +108,11 @@ void BoardProcess::Start() {
         const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         dup2(fd, 2);
         const std::string program = Env("TRISHOT_BUILD_DIR") + "/trishot-scores";
+        if (db_) {
+            const std::string settings = dataDir_ + "/settings.ini";
+            execl(program.c_str(), program.c_str(), "--db", db_->Url().c_str(), "--settings",
+                  settings.c_str(), "--listen", "127.0.0.1:0", static_cast<char*>(nullptr));
+        }
         execl(program.c_str(), program.c_str(), "--data", dataDir_.c_str(), "--listen",
               "127.0.0.1:0", static_cast<char*>(nullptr));
         _exit(127);

@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "scores/store/run_store.h"
+
+class PostgresTestDb;
+
 class BoardProcess {
   public:
     // `settings` are lines of the [board] section of its settings file.
@@ -34,6 +38,7 @@ class BoardProcess {
 
   private:
     std::string dataDir_;
+    std::shared_ptr<PostgresTestDb> db_;  // the board's database when the tests run over PostgreSQL
     int pid_ = -1;
     int port_ = 0;
     std::size_t logFrom_ = 0;
@@ -41,6 +46,14 @@ class BoardProcess {
 
 // A fresh empty folder under the build's test folder.
 std::string FreshFolder(const std::string& name);
+
+// The tests run over SQLite, or with TRISHOT_SCORES_TEST_BACKEND=postgresql
+// (CTest's scores_tests_over_postgresql) over fresh databases of the test
+// cluster: the boards start with --db, the stores open there.
+bool OverPostgres();
+// Where a fresh store lives: a folder (SQLite) or a database's URL; and the store there.
+std::string FreshStore(const std::string& name);
+std::unique_ptr<RunStore> OpenStoreAt(const std::string& where);
 // A replay recorded by the built game: the play-through script with seed 1,
 // ended after `frames` iterations (0: the whole game).
 std::vector<std::uint8_t> RecordedRun(int frames);

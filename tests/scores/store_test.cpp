@@ -1,4 +1,5 @@
-// The SQLite store over a real file: what the API and the verifiers rely on.
+// The store over a real file (SQLite), or a real server (PostgreSQL, in the
+// second run of these tests): what the API and the verifiers rely on.
 #include <gtest/gtest.h>
 
 #include "board_process.h"
@@ -29,10 +30,10 @@ Verdict Verified(std::int64_t score) {
 }  // namespace
 
 TEST(SqliteStore, KeepsRunsAndTheirSchemaAcrossReopening) {
-    const std::string dir = FreshFolder("store-reopen");
+    const std::string dir = FreshStore("store-reopen");
     std::int64_t id = 0;
     {
-        auto store = OpenSqliteStore(dir);
+        auto store = OpenStoreAt(dir);
         EXPECT_EQ(store->SchemaVersion(), kRunStoreSchemaVersion);
         const SubmitResult first = store->Submit(ARun("a", 'a'));
         EXPECT_FALSE(first.duplicate);
@@ -41,7 +42,7 @@ TEST(SqliteStore, KeepsRunsAndTheirSchemaAcrossReopening) {
         EXPECT_TRUE(again.duplicate);
         EXPECT_EQ(again.id, id);
     }
-    auto store = OpenSqliteStore(dir);
+    auto store = OpenStoreAt(dir);
     const auto run = store->Get(id);
     ASSERT_TRUE(run);
     EXPECT_EQ(run->name, "a");
@@ -51,7 +52,7 @@ TEST(SqliteStore, KeepsRunsAndTheirSchemaAcrossReopening) {
 }
 
 TEST(SqliteStore, RanksOnlyVerifiedRunsAndPagesWithoutGapsOrRepeats) {
-    auto store = OpenSqliteStore(FreshFolder("store-rank"));
+    auto store = OpenStoreAt(FreshStore("store-rank"));
     const std::int64_t scores[] = {500, 900, 500, 100, 700};
     std::vector<std::int64_t> ids;
     for (int i = 0; i < 5; ++i) {
@@ -86,7 +87,7 @@ TEST(SqliteStore, RanksOnlyVerifiedRunsAndPagesWithoutGapsOrRepeats) {
 }
 
 TEST(SqliteStore, AClaimIsOneWorkersUntilItsLeaseRunsOut) {
-    auto store = OpenSqliteStore(FreshFolder("store-lease"));
+    auto store = OpenStoreAt(FreshStore("store-lease"));
     const std::int64_t id = store->Submit(ARun("a", 'a')).id;
     auto mine = store->ClaimNext("first", 100, 60);
     ASSERT_TRUE(mine);
@@ -107,7 +108,7 @@ TEST(SqliteStore, AClaimIsOneWorkersUntilItsLeaseRunsOut) {
 }
 
 TEST(SqliteStore, ReleasedAndOrphanedClaimsAreClaimableAtOnce) {
-    auto store = OpenSqliteStore(FreshFolder("store-release"));
+    auto store = OpenStoreAt(FreshStore("store-release"));
     store->Submit(ARun("a", 'a'));
     store->Submit(ARun("b", 'b'));
     auto first = store->ClaimNext("w", 100, 600);
@@ -122,7 +123,7 @@ TEST(SqliteStore, ReleasedAndOrphanedClaimsAreClaimableAtOnce) {
 }
 
 TEST(SqliteStore, DeletesOnlyWithTheRunsKey) {
-    auto store = OpenSqliteStore(FreshFolder("store-delete"));
+    auto store = OpenStoreAt(FreshStore("store-delete"));
     const std::int64_t id = store->Submit(ARun("a", 'a')).id;
     EXPECT_EQ(store->Delete(id, "key-b"), DeleteResult::kWrongKey);
     EXPECT_EQ(store->Delete(id + 1, "key-a"), DeleteResult::kNotFound);

@@ -26,6 +26,8 @@ constexpr NumberSetting kNumbers[] = {
     {"run_wall_seconds", &BoardSettings::runWallSeconds, 1, 3600},
     {"lease_seconds", &BoardSettings::leaseSeconds, 1, 86400},
     {"max_attempts", &BoardSettings::maxAttempts, 1, 100},
+    {"db_connections", &BoardSettings::dbConnections, 1, 1000},
+    {"db_retry_ms", &BoardSettings::dbRetryMs, 10, 600000},
 };
 
 std::string EnvironmentName(const char* key) {
@@ -80,6 +82,7 @@ std::optional<BoardSettings> LoadBoardSettings(
             return std::nullopt;
     }
     if (read("admin_token", value, where)) settings.adminToken = value;
+    if (read("db", value, where)) settings.db = value;
     if (!settings.adminToken.empty() && settings.adminToken.size() < 16) {
         error = where + ": admin_token is shorter than 16 characters";
         return std::nullopt;

@@ -22,6 +22,10 @@ struct BoardSettings {
     std::int64_t runWallSeconds = 60;      // run_wall_seconds
     std::int64_t leaseSeconds = 300;       // lease_seconds
     std::int64_t maxAttempts = 3;          // max_attempts: verifier deaths before a refusal
+    // PostgreSQL (docs/scores.md, "More than one machine").
+    std::string db;                   // db: the connection string, as --db
+    std::int64_t dbConnections = 8;   // db_connections: open at most, per process
+    std::int64_t dbRetryMs = 1000;    // db_retry_ms: a verifier's wait while it is down
 };
 
 // The settings from `path` (none: defaults) and `environment(name)`; the

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "kit/sys/server/child_process.h"
+#include "scores/store/store_unavailable.h"
 #include "scores/verify/verdict_json.h"
 
 namespace {
@@ -15,8 +16,9 @@ std::int64_t NowSeconds() {
 }
 
 // Unique to one worker process's life: a claim made by an earlier one never matches.
-std::string WorkerId(int index, int pid, int started) {
-    std::string id = "w";
+std::string WorkerId(const std::string& prefix, int index, int pid, int started) {
+    std::string id = prefix;
+    id += "w";
     id += std::to_string(index + 1);
     id += '-';
     id += std::to_string(pid);
@@ -45,6 +47,7 @@ PoolSettings PoolSettingsFrom(const BoardSettings& board, std::string program,
     pool.leaseSeconds = static_cast<int>(board.leaseSeconds);
     pool.maxAttempts = static_cast<int>(board.maxAttempts);
     pool.maxFileBytes = board.maxBodyBytes;
+    pool.storeRetryMs = static_cast<int>(board.dbRetryMs);
     return pool;
 }
 
@@ -109,8 +112,9 @@ void VerifierPool::Serve(int index) {
         std::optional<Claim> claim;
         if (worker) {
             try {
-                claim = store_.ClaimNext(WorkerId(index, worker->Pid(), started), NowSeconds(),
-                                         settings_.leaseSeconds);
+                claim = store_.ClaimNext(
+                    WorkerId(settings_.workerPrefix, index, worker->Pid(), started), NowSeconds(),
+                    settings_.leaseSeconds);
             } catch (const StoreError& error) {
                 say(std::string("the queue cannot be read: ") + error.what());
             }
@@ -118,7 +122,7 @@ void VerifierPool::Serve(int index) {
         if (!claim) {
             std::unique_lock lock(mutex_);
             const std::uint64_t seen = wakes_;
-            wake_.wait_for(lock, std::chrono::seconds(1),
+            wake_.wait_for(lock, std::chrono::milliseconds(settings_.storeRetryMs),
                            [&] { return stopping_ || wakes_ != seen; });
             continue;
         }
@@ -155,14 +159,30 @@ void VerifierPool::Serve(int index) {
             worker->Wait();
             worker.reset();
         }
-        try {
-            if (!verdict) {
-                store_.Release(*claim);
-            } else if (!store_.Finish(*claim, *verdict, NowSeconds())) {
-                say("run " + std::to_string(claim->runId) + ": its claim was lost; not written");
+        // A database that went away takes the verdict when it is back, as
+        // long as the claim is still this worker's; a stop gives up, and
+        // the lease returns the run to the queue.
+        for (bool written = false; !written && !stopping_;) {
+            try {
+                if (!verdict) {
+                    store_.Release(*claim);
+                } else if (!store_.Finish(*claim, *verdict, NowSeconds())) {
+                    say("run " + std::to_string(claim->runId) +
+                        ": its claim was lost; its result is thrown away");
+                } else {
+                    say("run " + std::to_string(claim->runId) + " " +
+                        (verdict->status == RunStatus::kVerified ? "verified" : "refused"));
+                }
+                written = true;
+            } catch (const StoreUnavailable& error) {
+                say(std::string("the verdict waits for the database: ") + error.what());
+                std::unique_lock lock(mutex_);
+                wake_.wait_for(lock, std::chrono::milliseconds(settings_.storeRetryMs),
+                               [&] { return stopping_.load(); });
+            } catch (const StoreError& error) {
+                say(std::string("the verdict cannot be written: ") + error.what());
+                written = true;
             }
-        } catch (const StoreError& error) {
-            say(std::string("the verdict cannot be written: ") + error.what());
         }
         if (!worker && !stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }

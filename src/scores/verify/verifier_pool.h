@@ -28,6 +28,10 @@ struct PoolSettings {
     int memoryMib = 512;
     int wallSeconds = 60;
     int leaseSeconds = 300;
+    // Before every worker id: the machine's name where verifiers of many
+    // machines share one queue, so their claims are told apart in the logs.
+    std::string workerPrefix;
+    int storeRetryMs = 1000;  // the wait while the database cannot be reached
     int maxAttempts = 3;
     std::int64_t maxFileBytes = 1 << 20;
 };
