@@ -134,6 +134,7 @@ int RunBoardServer(const BoardOptions& options) {
     GuardedServer server(limits);
     BoardApi api(*store, *settings, [&pool] { pool.Wake(); });
     api.Register(server);
+    std::string error;
     if (!RegisterPageRoutes(server, *store, options.webDir, error)) return Refuse(error, 2);
 
     if (port == 0) {

@@ -19,12 +19,12 @@ constexpr std::array kKnownFiles{
     KnownFile{"trishot.wasm", "application/wasm", true},
     KnownFile{"trishot-media.js", "text/javascript; charset=utf-8", true},
     KnownFile{"trishot-media.data", "application/octet-stream", true},
-    // What installs the page and keeps it offline: older builds lack them.
-    KnownFile{"sw.js", "text/javascript; charset=utf-8", false},
-    KnownFile{"manifest.webmanifest", "application/manifest+json", false},
-    KnownFile{"icons/trishot-64.png", "image/png", false},
-    KnownFile{"icons/trishot-128.png", "image/png", false},
-    KnownFile{"icons/trishot-256.png", "image/png", false},
+    // What installs the page and keeps it offline.
+    KnownFile{"sw.js", "text/javascript; charset=utf-8", true},
+    KnownFile{"manifest.webmanifest", "application/manifest+json", true},
+    KnownFile{"icons/trishot-64.png", "image/png", true},
+    KnownFile{"icons/trishot-128.png", "image/png", true},
+    KnownFile{"icons/trishot-256.png", "image/png", true},
 };
 
 // The media package is the largest file, about 20 MB; ten times that is no build of ours.

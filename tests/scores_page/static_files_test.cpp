@@ -7,9 +7,11 @@
 
 namespace {
 
-const char* const kPageFiles[] = {"index.html",           "trishot.js",          "trishot.wasm",
-                                  "trishot-media.js",     "trishot-media.data",  "sw.js",
-                                  "manifest.webmanifest", "icons/trishot-64.png"};
+const char* const kPageFiles[] = {
+    "index.html",           "trishot.js",           "trishot.wasm",
+    "trishot-media.js",     "trishot-media.data",   "sw.js",
+    "manifest.webmanifest", "icons/trishot-64.png", "icons/trishot-128.png",
+    "icons/trishot-256.png"};
 
 class StaticFilesTest : public testing::Test {
   protected:

@@ -11,10 +11,10 @@
 // Two hours of game time at 60 iterations a second.
 inline constexpr std::uint64_t kMaxRunIterations = 432000;
 
-// Whether the recording was made in practice. The replay header is gaining
-// that flag; until then every run is an ordinary one.
-inline bool RunIsPractice(const JournalHeader&) {
-    return false;
+// Whether the run was taken over from another replay or went back to a mark:
+// the header says so, and the board shows it with the run.
+inline bool RunIsPractice(const JournalHeader& header) {
+    return header.practice;
 }
 
 // The journal, or the refusal in words (damaged, another version, too long),
