@@ -88,6 +88,10 @@ std::vector<std::uint8_t> RecordedRun(int frames) {
 
 BoardProcess::BoardProcess(const std::string& dataDir, const std::vector<std::string>& settings)
     : dataDir_(dataDir) {
+    // Debian's cpp-httplib is built to send with no flags: a board that answers
+    // 413 and closes while the test's client is still sending the body would
+    // end the test with SIGPIPE. A failed send is what the tests look at.
+    signal(SIGPIPE, SIG_IGN);
     if (OverPostgres()) db_ = std::make_shared<PostgresTestDb>();
     std::ofstream ini(dataDir_ + "/settings.ini");
     ini << "[board]\n";

@@ -185,6 +185,25 @@ void CloseSocket(int sock) {
     ::close(sock);
 }
 
+// An answer given before the request was read whole (413 from the headers, a
+// cut-off body) must still reach the client: closing with its bytes unread
+// would reset the connection and lose the answer. So the sending side closes
+// first and what the client still sends is read and dropped, within bounds.
+constexpr std::size_t kLingerBytes = 2u << 20;
+constexpr auto kLingerTime = std::chrono::seconds(1);
+
+void CloseAfterTheClient(int sock) {
+    ::shutdown(sock, SHUT_WR);
+    const auto deadline = Clock::now() + kLingerTime;
+    char sink[16384];
+    for (std::size_t dropped = 0; dropped < kLingerBytes && WaitFor(sock, POLLIN, deadline);) {
+        const ssize_t n = recv(sock, sink, sizeof sink, MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) break;
+        if (n > 0) dropped += static_cast<std::size_t>(n);
+    }
+    ::close(sock);
+}
+
 }  // namespace
 
 GuardedServer::GuardedServer(const ConnectionLimits& limits) : limits_(limits) {
@@ -222,6 +241,6 @@ void GuardedServer::ServeConnection(int sock) {
             stream.MustClose())
             break;
     }
-    CloseSocket(sock);
+    CloseAfterTheClient(sock);
     active_.fetch_sub(1);
 }
