@@ -192,6 +192,13 @@ GuardedServer::GuardedServer(const ConnectionLimits& limits) : limits_(limits) {
     // Headers and body go out as separate writes: with Nagle the body waits for the
     // client's delayed ACK, about 40 ms an answer on a kept-alive connection.
     set_tcp_nodelay(true);
+    // The library's default adds SO_REUSEPORT, which lets a second board bind a
+    // port another one listens on and share its connections without a word.
+    // SO_REUSEADDR alone still allows a restart over connections in TIME_WAIT.
+    set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
 }
 
 GuardedServer::~GuardedServer() = default;
