@@ -36,6 +36,9 @@ std::string Slurp(const std::string& path) {
 class NeedsACluster : public testing::Environment {
   public:
     void SetUp() override {
+        // A board that closes a connection mid-request fails the request, not
+        // the whole test program (cpp-httplib's client sends without MSG_NOSIGNAL).
+        ::signal(SIGPIPE, SIG_IGN);
         if (OverPostgres()) TRISHOT_REQUIRE_POSTGRES_OR_SKIP();
     }
 };
@@ -44,7 +47,9 @@ class NeedsACluster : public testing::Environment {
 
 }  // namespace
 
-bool OverPostgres() { return Env("TRISHOT_SCORES_TEST_BACKEND") == "postgresql"; }
+bool OverPostgres() {
+    return Env("TRISHOT_SCORES_TEST_BACKEND") == "postgresql";
+}
 
 std::string FreshStore(const std::string& name) {
     if (!OverPostgres()) return FreshFolder(name);

@@ -151,3 +151,22 @@ TEST(BoardLimits, ARunItsVerifierDiesOnIsRefusedAfterTheAttempts) {
         << board.Log();
     EXPECT_EQ(board.Log().find("(attempt 4)"), std::string::npos);
 }
+
+TEST(BoardLimits, ABodyRefusedUnreadStillGetsItsAnswer) {
+    BoardProcess board(FreshFolder("linger"), {"max_body_bytes = 1024"});
+    board.Start();
+    // A client that sends its whole body before it reads: the board answers
+    // 413 from the headers, and must not reset the connection under it.
+    RawConnection connection(board.Port());
+    const std::string chunk(64 * 1024, 'x');
+    ASSERT_TRUE(
+        connection.Send("POST /api/runs?name=big HTTP/1.1\r\nHost: x\r\n"
+                        "Content-Length: 2000000\r\n\r\n" +
+                        chunk));
+    bool closed = false;
+    const std::string answer = connection.ReadUntilClosed(10000, closed);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 413 ", 0), 0u) << answer;
+    // The rest of the body is still taken (and dropped).
+    for (int i = 0; i < 16; ++i) EXPECT_TRUE(connection.Send(chunk)) << i;
+}

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -64,6 +65,9 @@ class DeadlineStream : public httplib::Stream {
     }
     // The request ran out of time, or its answer said the connection closes.
     bool MustClose() const { return timedOut_ || closeAfter_; }
+    // The server chose to close (a body refused before it was read) and the
+    // client may still be sending.
+    bool ClosesOnItsAnswer() const { return closeAfter_ && !timedOut_; }
     bool HasBuffered() const { return start_ < end_; }
 
     bool is_readable() const override { return start_ < end_ || WaitFor(sock_, POLLIN, deadline_); }
@@ -185,6 +189,29 @@ void CloseSocket(int sock) {
     ::close(sock);
 }
 
+// Closing with the client's bytes unread sends a reset, which can throw away
+// the answer before the client reads it (a 413 became "connection reset", or
+// killed a client that ignores no SIGPIPE). So the answer's side is closed
+// first and what still arrives is read and dropped, within bounds of bytes and
+// time, until the client closes too.
+void LingeringClose(int sock, const ConnectionLimits& limits) {
+    ::shutdown(sock, SHUT_WR);
+    static constexpr std::size_t kMostDropped = 64 << 20;
+    const Clock::time_point until = Clock::now() + limits.body;
+    char sink[16384];
+    std::size_t dropped = 0;
+    while (dropped < kMostDropped &&
+           WaitFor(sock, POLLIN, std::min(until, Clock::now() + limits.idle))) {
+        ssize_t got;
+        do {
+            got = recv(sock, sink, sizeof sink, 0);
+        } while (got < 0 && errno == EINTR);
+        if (got <= 0) break;
+        dropped += static_cast<std::size_t>(got);
+    }
+    ::close(sock);
+}
+
 }  // namespace
 
 GuardedServer::GuardedServer(const ConnectionLimits& limits) : limits_(limits) {
@@ -229,6 +256,9 @@ void GuardedServer::ServeConnection(int sock) {
             stream.MustClose())
             break;
     }
-    CloseSocket(sock);
+    if (stream.ClosesOnItsAnswer())
+        LingeringClose(sock, limits_);
+    else
+        CloseSocket(sock);
     active_.fetch_sub(1);
 }
