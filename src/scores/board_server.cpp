@@ -1,7 +1,9 @@
 #include "scores/board_server.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -137,11 +139,15 @@ int RunBoardServer(const BoardOptions& options) {
     std::string error;
     if (!RegisterPageRoutes(server, *store, options.webDir, error)) return Refuse(error, 2);
 
-    if (port == 0) {
-        port = server.bind_to_any_port(host);
-        if (port < 0) return Refuse("cannot listen on " + options.listen, 3);
-    } else if (!server.bind_to_port(host, port)) {
-        return Refuse("cannot listen on " + options.listen, 3);
+    // A port another board (or anything) listens on is refused, not shared.
+    errno = 0;
+    const bool bound =
+        port == 0 ? (port = server.bind_to_any_port(host)) >= 0 : server.bind_to_port(host, port);
+    if (!bound) {
+        const int why = errno;
+        return Refuse("cannot listen on " + options.listen +
+                          (why != 0 ? std::string(": ") + std::strerror(why) : std::string()),
+                      3);
     }
     std::thread serving([&server] { server.listen_after_bind(); });
     // Said whole before any verifier logs: tests and scripts read the port from it.

@@ -36,6 +36,9 @@ std::string Slurp(const std::string& path) {
 class NeedsACluster : public testing::Environment {
   public:
     void SetUp() override {
+        // A board that closes a connection mid-request fails the request, not
+        // the whole test program (cpp-httplib's client sends without MSG_NOSIGNAL).
+        ::signal(SIGPIPE, SIG_IGN);
         if (OverPostgres()) TRISHOT_REQUIRE_POSTGRES_OR_SKIP();
     }
 };
@@ -44,7 +47,9 @@ class NeedsACluster : public testing::Environment {
 
 }  // namespace
 
-bool OverPostgres() { return Env("TRISHOT_SCORES_TEST_BACKEND") == "postgresql"; }
+bool OverPostgres() {
+    return Env("TRISHOT_SCORES_TEST_BACKEND") == "postgresql";
+}
 
 std::string FreshStore(const std::string& name) {
     if (!OverPostgres()) return FreshFolder(name);
@@ -88,10 +93,6 @@ std::vector<std::uint8_t> RecordedRun(int frames) {
 
 BoardProcess::BoardProcess(const std::string& dataDir, const std::vector<std::string>& settings)
     : dataDir_(dataDir) {
-    // Debian's cpp-httplib is built to send with no flags: a board that answers
-    // 413 and closes while the test's client is still sending the body would
-    // end the test with SIGPIPE. A failed send is what the tests look at.
-    signal(SIGPIPE, SIG_IGN);
     if (OverPostgres()) db_ = std::make_shared<PostgresTestDb>();
     std::ofstream ini(dataDir_ + "/settings.ini");
     ini << "[board]\n";

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -64,6 +65,9 @@ class DeadlineStream : public httplib::Stream {
     }
     // The request ran out of time, or its answer said the connection closes.
     bool MustClose() const { return timedOut_ || closeAfter_; }
+    // The server chose to close (a body refused before it was read) and the
+    // client may still be sending.
+    bool ClosesOnItsAnswer() const { return closeAfter_ && !timedOut_; }
     bool HasBuffered() const { return start_ < end_; }
 
     bool is_readable() const override { return start_ < end_ || WaitFor(sock_, POLLIN, deadline_); }
@@ -185,21 +189,25 @@ void CloseSocket(int sock) {
     ::close(sock);
 }
 
-// An answer given before the request was read whole (413 from the headers, a
-// cut-off body) must still reach the client: closing with its bytes unread
-// would reset the connection and lose the answer. So the sending side closes
-// first and what the client still sends is read and dropped, within bounds.
-constexpr std::size_t kLingerBytes = 2u << 20;
-constexpr auto kLingerTime = std::chrono::seconds(1);
-
-void CloseAfterTheClient(int sock) {
+// Closing with the client's bytes unread sends a reset, which can throw away
+// the answer before the client reads it (a 413 became "connection reset", or
+// killed a client that ignores no SIGPIPE). So the answer's side is closed
+// first and what still arrives is read and dropped, within bounds of bytes and
+// time, until the client closes too.
+void LingeringClose(int sock, const ConnectionLimits& limits) {
     ::shutdown(sock, SHUT_WR);
-    const auto deadline = Clock::now() + kLingerTime;
+    static constexpr std::size_t kMostDropped = 64 << 20;
+    const Clock::time_point until = Clock::now() + limits.body;
     char sink[16384];
-    for (std::size_t dropped = 0; dropped < kLingerBytes && WaitFor(sock, POLLIN, deadline);) {
-        const ssize_t n = recv(sock, sink, sizeof sink, MSG_DONTWAIT);
-        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) break;
-        if (n > 0) dropped += static_cast<std::size_t>(n);
+    std::size_t dropped = 0;
+    while (dropped < kMostDropped &&
+           WaitFor(sock, POLLIN, std::min(until, Clock::now() + limits.idle))) {
+        ssize_t got;
+        do {
+            got = recv(sock, sink, sizeof sink, 0);
+        } while (got < 0 && errno == EINTR);
+        if (got <= 0) break;
+        dropped += static_cast<std::size_t>(got);
     }
     ::close(sock);
 }
@@ -211,6 +219,13 @@ GuardedServer::GuardedServer(const ConnectionLimits& limits) : limits_(limits) {
     // Headers and body go out as separate writes: with Nagle the body waits for the
     // client's delayed ACK, about 40 ms an answer on a kept-alive connection.
     set_tcp_nodelay(true);
+    // The library's default adds SO_REUSEPORT, which lets a second board bind a
+    // port another one listens on and share its connections without a word.
+    // SO_REUSEADDR alone still allows a restart over connections in TIME_WAIT.
+    set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
 }
 
 GuardedServer::~GuardedServer() = default;
@@ -241,6 +256,9 @@ void GuardedServer::ServeConnection(int sock) {
             stream.MustClose())
             break;
     }
-    CloseAfterTheClient(sock);
+    if (stream.ClosesOnItsAnswer())
+        LingeringClose(sock, limits_);
+    else
+        CloseSocket(sock);
     active_.fetch_sub(1);
 }
