@@ -117,6 +117,9 @@ TEST(TouchLayout, BesideThePictureWhereTheBarsHoldThemUnderItInPortraitOverItWhe
                     << screen << " " << button.label << " meets " << other.label;
             }
         }
+        // The stick's ring at rest is on the output.
+        EXPECT_GE(layout.stickRestX - layout.stickTravel, 0) << screen;
+        EXPECT_LE(layout.stickRestY + layout.stickTravel, c.outH) << screen;
         if (c.where == kBeside) {
             EXPECT_LE(layout.stickRestX + layout.stickTravel, c.canvas.x);
         }
