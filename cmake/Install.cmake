@@ -82,6 +82,23 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TRISHOT_HOMEPAGE})
 # Libraries from dpkg-shlibdeps; the font is found through fontconfig at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# The file-error box's Japanese words (docs/kit.md): IPA Gothic is a 3.5 MB TrueType package,
+# Noto CJK 57 MB of OpenType collections for the same eleven characters.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
+
+# The score board server (Linux), its manual page and its systemd unit.
+if(TRISHOT_SCORES)
+  configure_file(dist/trishot-scores.6.in ${TRISHOT_DIST_DIR}/trishot-scores.6 @ONLY)
+  configure_file(dist/trishot-scores.service.in ${TRISHOT_DIST_DIR}/trishot-scores.service @ONLY)
+  add_custom_command(OUTPUT ${TRISHOT_DIST_DIR}/trishot-scores.6.gz
+    COMMAND ${GZIP} -9nc ${TRISHOT_DIST_DIR}/trishot-scores.6 > ${TRISHOT_DIST_DIR}/trishot-scores.6.gz
+    DEPENDS ${TRISHOT_DIST_DIR}/trishot-scores.6 VERBATIM)
+  add_custom_target(trishot_scores_dist ALL DEPENDS ${TRISHOT_DIST_DIR}/trishot-scores.6.gz)
+  install(TARGETS trishot-scores RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${TRISHOT_DIST_DIR}/trishot-scores.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  install(FILES ${TRISHOT_DIST_DIR}/trishot-scores.service
+    DESTINATION lib/systemd/system)
+endif()

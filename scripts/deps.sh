@@ -10,6 +10,10 @@ trishot_packages=(
   libgl1 libegl1 libgl1-mesa-dri
   desktop-file-utils appstream man-db groff-base dpkg-dev file lintian
   python3
+  fonts-ipafont-gothic
+  libsqlite3-dev sqlite3 libcpp-httplib-dev libssl-dev
+  # The score board over PostgreSQL: the client library, and the server its tests start.
+  libpq-dev postgresql
 )
 
 # The Windows build (scripts/windows-deps.sh, windows-build.sh): the mingw-w64

@@ -51,7 +51,16 @@ if [ ! -x scripts/web-pack-media.sh ]; then
   packing=(--file-packager "$(command -v file_packager || echo /usr/share/emscripten/tools/file_packager.py)")
 fi
 
+# The score board's pages too, when the Linux build has the board (TRISHOT_SCORES names another).
+scores=${TRISHOT_SCORES:-$linux_build/trishot-scores}
+board=()
+if [ -x "$scores" ]; then
+  board=(--scores "$scores")
+else
+  echo "web-test: no $scores: the score board's pages are not tested" >&2
+fi
+
 # Debian's Python: python3-selenium is installed for it, whatever python3 comes first on PATH.
 exec /usr/bin/python3 scripts/web_test.py --page "$page" --media-root "$media_root" \
   --linux "$linux_build/trishot" --e2e tests/e2e --out "$(dirname "$page")" \
-  --chromium "$chromium" --chromedriver "$chromedriver" "${packing[@]}"
+  --chromium "$chromium" --chromedriver "$chromedriver" "${packing[@]}" "${board[@]}"

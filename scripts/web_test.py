@@ -30,6 +30,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from web_test_phone import PhoneChecks
+import web_test_board
 
 # A run that never ends must not hang CI; no check asserts how fast anything is.
 RUN_LIMIT_S = 300
@@ -615,6 +616,53 @@ class Test(PhoneChecks):
         assert lines > 0, 'no dump kept after the crash'
         return '"%s", the abort in the log, %d dump lines kept' % (title, lines)
 
+    # ---- Watching a replay: replay=URL, start-at=N. ----
+    def watch_replay(self):
+        replay = os.path.join(self.root, 'watch-seed1.tsreplay')
+        self.linux('--headless', '--seed', '1', '--frames', '600', '--input',
+                   os.path.join(self.opts.e2e, 'play_through_seed1.txt'), '--record', replay)
+        expected = os.path.join(self.work, 'watch-linux.jsonl')
+        self.linux('--headless', '--replay', replay, '--dump', expected)
+        want = open(expected, 'rb').read()
+        url = urllib.parse.quote(self.base + 'watch-seed1.tsreplay', safe='')
+        title = self.run_page('game', 'headless&replay=%s&dump' % url)
+        args = self.browser.js('return window.trishotPage.arguments;')
+        wanted = ['--headless', '--replay', '/trishot/in/watch.tsreplay', '--dump',
+                  '/trishot/out/dump.jsonl']
+        assert args == wanted, 'the command line is %s, not %s' % (args, wanted)
+        assert title == 'trishot exit 0', '%s; log: %s' % (title, self.browser.text('log'))
+        got = self.browser.text('dump').encode('utf-8')
+        assert got == want, 'the replay\'s dump differs (%d lines in the browser, %d on Linux)' % (
+            got.count(b'\n'), want.count(b'\n'))
+        # In a window the theatre opens paused at start-at, having played the run up to there.
+        start_at = 300
+        b = self.browser
+        b.open(self.url('game', 'replay=%s&start-at=%d&dump' % (url, start_at)))
+        end = time.monotonic() + SHORT_RUN_LIMIT_S
+        while True:
+            text = b.js('return window.trishotPage.dumpSoFar();') or ''
+            if text.count('\n') >= start_at:
+                break
+            assert not b.title().startswith('trishot exit'), '%s; log: %s' % (
+                b.title(), b.text('log'))
+            assert time.monotonic() < end, 'the theatre reached %d of %d iterations' % (
+                text.count('\n'), start_at)
+            time.sleep(0.05)
+        args = b.js('return window.trishotPage.arguments;')
+        assert args[:4] == ['--replay', '/trishot/in/watch.tsreplay', '--start-at', str(start_at)], \
+            'the command line is %s' % args
+        lines = text.encode('utf-8').split(b'\n')[:-1]
+        assert lines == want.split(b'\n')[:len(lines)], 'the theatre\'s dump differs from Linux\'s'
+        # A replay that cannot be fetched ends the run before it starts, as an input script does.
+        title = self.run_page('game', 'headless&replay=%s' % urllib.parse.quote(
+            self.base + 'no-such.tsreplay', safe=''), SHORT_RUN_LIMIT_S)
+        assert title == 'trishot exit 2' and '404' in self.browser.text('log'), '%s; log: %s' % (
+            title, self.browser.text('log'))
+        assert not self.browser.js('return window.trishotPage.state.started;'), \
+            'the program started without its replay'
+        return ('headless: the command line, %d dump lines identical; in a window from start-at=%d: '
+                '%d lines the same; a 404 replay: exit 2' % (want.count(b'\n'), start_at, len(lines)))
+
     def run(self):
         say('serving %s at %s' % (self.opts.page, self.base))
         version = self.browser.driver.capabilities.get('browserVersion', '?')
@@ -630,6 +678,13 @@ class Test(PhoneChecks):
         self.check('the fullscreen button', self.fullscreen_button)
         self.check('an abort: exit crash', self.crash)
         self.run_phone()
+        self.check('a replay watched: replay=URL and start-at=N', self.watch_replay)
+        if self.opts.scores:
+            board = web_test_board.BoardChecks(self, self.opts.scores)
+            try:
+                board.run()
+            finally:
+                board.close()
 
     def close(self):
         self.browser.quit()
@@ -651,6 +706,7 @@ def main():
     parser.add_argument('--file-packager', default='/usr/share/emscripten/tools/file_packager.py',
                         help='without --pack-media: its command line, split as sh does')
     parser.add_argument('--keep', action='store_true', help='keep the work folder')
+    parser.add_argument('--scores', help='a trishot-scores: the board\'s pages are tested too')
     parser.add_argument('--only', action='append', default=[],
                         help='run only the checks whose name has this text (may repeat)')
     opts = parser.parse_args()

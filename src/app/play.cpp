@@ -302,6 +302,7 @@ void Run::ApplyPlayerSettings(SdlKitOptions& kit) {
     kit.player.changed = [this](const MenuValues& before, const MenuValues& after) {
         SaveMenuChange(*settings_, before, after);
     };
+    kit.player.saveFailure = [this] { return settings_->TakeWriteFailure(); };
 }
 
 void Run::PlayGame() {
@@ -321,7 +322,7 @@ void Run::PlayGame() {
             }
             replay_.AfterFrame(*game_);
             if (theatre_ && !theatre_->HandedOver()) {
-                theatre_->AfterIteration(game_->CurrentState());
+                theatre_->AfterIteration(game_->CurrentState(), game_->InBossFight());
             } else if (shots_) {
                 TakeViewerKeys();
             }

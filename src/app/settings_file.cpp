@@ -63,6 +63,7 @@ void SettingsFile::Warn(int line, const std::string& what) {
 void SettingsFile::WarnOnce(const std::string& what) {
     if (warnedWrite_) return;
     warnedWrite_ = true;
+    writeFailure_ = what;
     warnings_ << "trishot: " << path_ << ": " << what << "; the game plays on\n";
 }
 

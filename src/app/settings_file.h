@@ -60,6 +60,9 @@ class SettingsFile {
     // Writes what has changed (a missing file is created with every setting
     // at its value, commented). One warning at most per run when it cannot.
     void Save();
+    // Why the file could not be written, the first time it could not; "" after
+    // that and before: the pause menu tells the player once.
+    std::string TakeWriteFailure() { return std::exchange(writeFailure_, ""); }
 
   private:
     void Warn(int line, const std::string& what);
@@ -73,6 +76,7 @@ class SettingsFile {
     bool existed_ = false;
     bool mayWrite_ = true;  // false once writing would lose what the player wrote
     bool warnedWrite_ = false;
+    std::string writeFailure_;
     bool created_ = false;
     std::vector<std::pair<std::string, std::string>> dirty_;  // "section/key" -> value
 };

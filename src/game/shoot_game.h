@@ -18,6 +18,9 @@ inline constexpr int kDigitImageCount = 10;
 class ShootGame : public GameFrame {
   public:
     ShootGame() = default;
+    // Whether the next iteration is in a stage's boss fight (after the stage's
+    // warning, by its timeline): the theatre names that part of the stage.
+    bool InBossFight() const;
     ~ShootGame() override = default;
 
     // Members' images, then the game's own images, then the eleven sounds;

@@ -66,6 +66,18 @@ void ShootGame::ScrollOrWarn(int background) {
     sceneFrames += 1;
 }
 
+bool ShootGame::InBossFight() const {
+    switch (CurrentState()) {
+        case kStateStage1:
+        case kStateStage2:
+            return sceneFrames > kBossAfter;
+        case kStateStage3:
+            return sceneFrames >= kStage3WarningFrames;
+        default:
+            return false;
+    }
+}
+
 void ShootGame::Stage1Scene() {
     if (sceneFrames > kBossAfter) {
         PlayMusic(kSoundBossMusic);

@@ -103,6 +103,9 @@ struct SdlKitOptions {
         // (unset: "no replay yet"); and the scene chosen there.
         std::function<void(MenuValues& values)> practiceView;
         std::function<void(int scene)> practiceChosen;
+        // Asked after `changed`: why the change could not be kept ("" when it was,
+        // or when the player was told already); the menu's note says so.
+        std::function<std::string()> saveFailure;
     } player;
 
     // No window: an offscreen software target, a virtual clock, no sound device.

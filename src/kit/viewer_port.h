@@ -42,7 +42,9 @@ struct TheatreBarView {
     std::string scene;
     std::string speed;  // "1x", "0.25x"...
     bool paused = false;
+    bool ended = false;                      // paused on the run's last frame
     std::vector<std::uint64_t> sceneStarts;  // the iterations where each scene begins
+    std::vector<std::string> hints;          // the keys that work, shown while paused
 };
 
 class ViewerPort {

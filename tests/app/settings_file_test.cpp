@@ -399,9 +399,14 @@ TEST_F(SettingsFileTest, AnUnwritableFolderWarnsOnceAndTheRunGoesOn) {
         after.fullscreen = true;
         file.SetWindow(before, after);
         file.Save();
+        // The pause menu tells the player once, with the reason.
+        const std::string failure = file.TakeWriteFailure();
+        EXPECT_NE(failure.find("cannot"), std::string::npos) << failure;
+        EXPECT_NE(warnings.str().find(failure), std::string::npos) << warnings.str();
         after.fullscreen = false;
         file.SetWindow(before, after);
         file.Save();
+        EXPECT_EQ(file.TakeWriteFailure(), "");
         std::stringstream lines(warnings.str());
         int count = 0;
         for (std::string line; std::getline(lines, line);) ++count;

@@ -4,6 +4,7 @@
 // theatre holds is byte for byte the one a straight playback had there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <memory>
@@ -178,7 +179,7 @@ class Watch {
             InstallKit(&player);
             game = std::make_unique<ShootGame>();
             game->afterFrame = [&] {
-                theatre->AfterIteration(game->CurrentState());
+                theatre->AfterIteration(game->CurrentState(), game->InBossFight());
                 if (FrameCount % kCheckpointEvery == 0)
                     player.AfterIteration(FrameCount, Fields(*game));
                 if (theatre->Drawing()) shownLines[FrameCount - 1] = Line(*game);
@@ -250,16 +251,68 @@ TEST(TheatreRecording, ReachesTheFirstBoss) {
 }
 
 TEST(Theatre, WatchedStraightThroughShowsEveryFrameAndKeepsTheReplaysChecks) {
-    // No key at all: the theatre plays to the end, where the replay's last answer ends the game.
-    Watch watch(std::deque<Press>{{0xFFFFFFFF, {}}});
+    // No key at all: the theatre plays to the end and stays on the last frame
+    // until the viewer closes the window; the replay's last answer then ends the game.
+    Watch watch(std::deque<Press>{});
     watch.Run();
     EXPECT_FALSE(watch.diverged);
     EXPECT_FALSE(watch.stoppedEarly);
+    ASSERT_EQ(watch.held.size(), 1u);
+    EXPECT_EQ(watch.held[0].shown, Last());
+    EXPECT_EQ(watch.held[0].line, StraightLine(Last()));
+    ASSERT_FALSE(watch.viewer.bars.empty());
+    EXPECT_TRUE(watch.viewer.bars.back().ended);
+    EXPECT_TRUE(watch.viewer.bars.back().paused);
     // The survey, then the run watched.
     EXPECT_EQ(watch.runs, 2);
     ASSERT_EQ(watch.shownLines.size(), Last() + 1);
     for (const auto& [shown, line] : watch.shownLines)
         EXPECT_EQ(line, StraightLine(shown)) << shown;
+}
+
+TEST(Theatre, PlayAtTheEndStaysThereAndOnlyTheEndSaysSo) {
+    // Space (play) on the last frame: nothing is left to play, the theatre stays.
+    Watch watch({{0, {ViewerKey::kSpace}, true}, {0, {ViewerKey::kRight}, true}}, Last());
+    watch.Run();
+    ASSERT_EQ(watch.held.size(), 1u);
+    EXPECT_EQ(watch.held[0].shown, Last());
+    EXPECT_FALSE(watch.diverged);
+    EXPECT_FALSE(watch.stoppedEarly);
+    EXPECT_TRUE(watch.viewer.bars.back().ended);
+    // Paused anywhere else is only paused.
+    Watch middle(std::deque<Press>{}, 500);
+    middle.Run();
+    EXPECT_TRUE(middle.viewer.bars.back().paused);
+    EXPECT_FALSE(middle.viewer.bars.back().ended);
+    EXPECT_FALSE(middle.viewer.bars.back().hints.empty());
+}
+
+TEST(Theatre, TheBarNamesTheBossFightOfAStageAndMarksWhereItBegins) {
+    const std::uint64_t boss = BossFight();
+    struct Case {
+        std::uint64_t at;
+        const char* scene;
+    };
+    for (const Case& c :
+         {Case{0, "title"}, Case{boss - 200, "stage 1"}, Case{boss, "stage 1: boss"}}) {
+        Watch watch(std::deque<Press>{}, c.at);
+        watch.Run();
+        ASSERT_FALSE(watch.viewer.bars.empty());
+        EXPECT_EQ(watch.viewer.bars.back().scene, c.scene) << c.at;
+    }
+    // A mark where the fight begins, besides each scene's.
+    Watch watch(std::deque<Press>{}, boss);
+    watch.Run();
+    const std::vector<std::uint64_t> marks = watch.theatre->SceneStarts();
+    std::uint64_t scenes = 1;
+    int before = 0;
+    for (const auto& [frame, state] : Recorded().states) {
+        if (state != before && frame > 1) ++scenes;
+        before = state;
+    }
+    EXPECT_EQ(marks.size(), scenes + 1);
+    EXPECT_TRUE(std::any_of(marks.begin(), marks.end(),
+                            [&](std::uint64_t m) { return m > boss - 300 && m <= boss; }));
 }
 
 TEST(Theatre, OpensPausedAtEachTargetWithTheStraightPlaybacksState) {

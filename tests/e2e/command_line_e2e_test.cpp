@@ -17,6 +17,34 @@ TEST(CommandLine, HelpAndVersion) {
     EXPECT_NE(version.out.find("trishot"), std::string::npos);
 }
 
+TEST(CommandLine, HelpReadsForAPersonAndErrorsSayWhatTheOptionTakes) {
+    RunResult help = RunTrishot({"--help"});
+    ASSERT_EQ(help.status, 0);
+    // Value names, ranges in words and the keys; none of the parser's own notes.
+    for (const char* says : {"--scale N ", "1 to 8", "--refresh HZ ", "--frames N ",
+                             "--input FILE ", "Keys:", "F12", "Backspace", "PgUp/PgDn"}) {
+        EXPECT_NE(help.out.find(says), std::string::npos) << says << "\n" << help.out;
+    }
+    for (const char* note : {"Excludes", "Needs", "UINT", "INT:", "TEXT", "POSITIVE", " in ["}) {
+        EXPECT_EQ(help.out.find(note), std::string::npos) << note << "\n" << help.out;
+    }
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--scale", "abc"}, "--scale takes a whole number from 1 to 8 (got abc)"},
+             {{"--scale", "9"}, "--scale takes a whole number from 1 to 8 (got 9)"},
+             {{"--headless", "--frames", "0"}, "--frames takes a whole number, 1 or more (got 0)"},
+             {{"--headless", "--refresh", "x"}, "--refresh takes a whole number from 1 to 1000"},
+             {{"--seed", "-1"}, "--seed takes a whole number from 0 to 4294967295 (got -1)"},
+         }) {
+        RunResult run = RunTrishot(c.args);
+        EXPECT_EQ(run.status, 2) << c.args[0];
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+}
+
 TEST(CommandLine, BadOptionsExitTwoBeforeStarting) {
     for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
              {"--frames"}, {"--headless", "--refresh", "0"}, {"--what"}, {"--screenshot", "x"}}) {

@@ -6,8 +6,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,9 +94,12 @@ TEST_F(MenuWindow, MusicVolumeIsWrittenWhileTheMenuIsOpenAndQuitEndsNormally) {
     // Still open: the game's frame count has not moved.
     Pause(1000);
     EXPECT_EQ(game->Dump().size(), frames);
-    // Up twice from Music volume wraps to Quit.
+    // Up twice from Music volume wraps to Quit, which asks first with No chosen.
     game->Key("Up");
     game->Key("Up");
+    game->Key("Return");
+    EXPECT_EQ(game->Wait(1000, false), -1) << "Quit did not ask first";
+    game->Key("Left");
     game->Key("Return");
     EXPECT_EQ(game->Wait(10000), 0) << game->Stderr();
 }
@@ -155,6 +160,48 @@ TEST_F(MenuWindow, WorksWhileAReplayIsWatched) {
     EXPECT_TRUE(WaitForSetting("music_volume = 90")) << Settings() << game->Stderr();
     EXPECT_EQ(game->Dump().size(), frames);
     game->Key("p");
+    game->Hold("Escape", 300);
+    EXPECT_EQ(game->Wait(10000), 0) << game->Stderr();
+}
+
+// White pixels in the window's top left, where the kit's notes show.
+int WhiteAtTopLeft(const Picture& picture, int x0, int y0) {
+    int white = 0;
+    for (int y = y0; y < y0 + 40; ++y) {
+        for (int x = x0; x < x0 + 320; ++x) {
+            const Rgb p = picture.At(x, y);
+            white += p.r > 200 && p.g > 200 && p.b > 200;
+        }
+    }
+    return white;
+}
+
+TEST_F(MenuWindow, F12SaysScreenshotSavedOverThePictureForAWhileAndNeverInIt) {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(data, nullptr);
+    const fs::path folder = fs::path(data) / "trishot" / "screenshots";
+    auto list = [&] {
+        std::set<fs::path> files;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder, ec)) files.insert(entry.path());
+        return files;
+    };
+    auto game = Launch({});
+    ASSERT_TRUE(game->WaitForState(kTitleState)) << game->Stderr();
+    const std::set<fs::path> before = list();
+    game->Key("F12");
+    Pause(500);
+    const WindowGeometry g = game->Geometry();
+    const int shown = WhiteAtTopLeft(session_->GrabScreen(), g.x, g.y);
+    fs::path saved;
+    for (const fs::path& file : list()) {
+        if (!before.count(file)) saved = file;
+    }
+    ASSERT_FALSE(saved.empty()) << game->Stderr();
+    const int inFile = WhiteAtTopLeft(LoadPicture(saved.string()), 0, 0);
+    EXPECT_GT(shown, inFile + 100) << "no note over the picture, or the note in the file";
+    Pause(2500);
+    EXPECT_LT(WhiteAtTopLeft(session_->GrabScreen(), g.x, g.y), shown - 100) << "the note stayed";
     game->Hold("Escape", 300);
     EXPECT_EQ(game->Wait(10000), 0) << game->Stderr();
 }

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -156,7 +157,8 @@ Picture XSession::GrabScreen() const {
 }
 
 WindowGame::WindowGame(XSession& session, const std::vector<std::string>& args,
-                       const std::string& workDir, const std::string& configHome)
+                       const std::string& workDir, const std::string& configHome,
+                       const std::string& binary, const std::vector<std::string>& env)
     : session_(session), dumpPath_(workDir + "/dump.json"), errPath_(workDir + "/stderr.txt") {
     const std::string runtime = workDir + "/runtime";
     std::filesystem::create_directories(runtime);
@@ -182,7 +184,9 @@ WindowGame::WindowGame(XSession& session, const std::vector<std::string>& args,
         const int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, 0);
         ::dup2(null, 1);
-        std::vector<std::string> all = {TrishotBinary(), "--dump", dumpPath_};
+        for (const std::string& setting : env) ::putenv(::strdup(setting.c_str()));
+        std::vector<std::string> all = {binary.empty() ? TrishotBinary() : binary, "--dump",
+                                        dumpPath_};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (std::string& arg : all) argv.push_back(arg.data());
@@ -294,6 +298,10 @@ int WindowGame::Wait(int timeoutMs, bool killAfter) {
     }
     if (killAfter) Stop(pid_);
     return -1;
+}
+
+void WindowGame::Signal(int signal) const {
+    if (pid_ > 0) ::kill(pid_, signal);
 }
 
 std::string WindowGame::Stderr() const {

@@ -42,9 +42,11 @@ struct WindowGeometry {
 // One run of the game in a window on a session.
 class WindowGame {
   public:
-    // `configHome` is the XDG_CONFIG_HOME it sees (its settings folder's parent).
+    // `configHome` is the XDG_CONFIG_HOME it sees (its settings folder's parent);
+    // `binary` another copy of the program; `env` more NAME=VALUE settings.
     WindowGame(XSession& session, const std::vector<std::string>& args, const std::string& workDir,
-               const std::string& configHome);
+               const std::string& configHome, const std::string& binary = "",
+               const std::vector<std::string>& env = {});
     WindowGame(const WindowGame&) = delete;
     WindowGame& operator=(const WindowGame&) = delete;
     ~WindowGame();
@@ -65,6 +67,8 @@ class WindowGame {
     // Waits for the end of the run: its exit status, or -1 when it is still
     // running after the timeout (and then killed when `killAfter`).
     int Wait(int timeoutMs = 30000, bool killAfter = true);
+    // Sends the running game a signal.
+    void Signal(int signal) const;
     // Gives the window the focus again.
     void Focus() const;
     std::string Stderr() const;

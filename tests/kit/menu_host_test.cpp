@@ -136,6 +136,23 @@ TEST_F(MenuHostTest, EscapeCancelsAWaitAndDoesNotQuitUntilLetGo) {
     EXPECT_TRUE(parts_.input.Bindings().Matches(KeyAction::kUp, SDL_SCANCODE_UP));
 }
 
+TEST_F(MenuHostTest, AChangeThatCannotBeSavedIsToldInTheNoteOnceAndTheMenuGoesOn) {
+    std::vector<std::string> failures = {"disk full", ""};
+    options_.player.saveFailure = [&] {
+        std::string next = failures.empty() ? "" : failures.front();
+        if (!failures.empty()) failures.erase(failures.begin());
+        return next;
+    };
+    host_.Open();
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_LEFT);
+    EXPECT_EQ(host_.Menu().Note(), "settings cannot be saved: disk full");
+    EXPECT_EQ(host_.Menu().Values().musicVolume, 90);  // applied all the same
+    Tap(SDL_SCANCODE_LEFT);
+    EXPECT_EQ(host_.Menu().Note(), "");
+    EXPECT_EQ(host_.Menu().Values().musicVolume, 80);
+}
+
 TEST_F(MenuHostTest, ResumeAndQuitAreAskedOfThePump) {
     host_.Open();
     EXPECT_EQ(host_.TakeRequest(), MenuHost::Request::kNone);
@@ -143,6 +160,10 @@ TEST_F(MenuHostTest, ResumeAndQuitAreAskedOfThePump) {
     EXPECT_EQ(host_.TakeRequest(), MenuHost::Request::kResume);
     EXPECT_EQ(host_.TakeRequest(), MenuHost::Request::kNone);
     Tap(SDL_SCANCODE_UP);
+    Tap(SDL_SCANCODE_RETURN);
+    // Quit asks first, No chosen: Left picks Yes.
+    EXPECT_EQ(host_.TakeRequest(), MenuHost::Request::kNone);
+    Tap(SDL_SCANCODE_LEFT);
     Tap(SDL_SCANCODE_RETURN);
     EXPECT_EQ(host_.TakeRequest(), MenuHost::Request::kQuit);
 }
@@ -160,7 +181,7 @@ TEST_F(MenuHostTest, TapsChooseLinesAndStepValues) {
         event.type = SDL_FINGERUP;
         EXPECT_TRUE(host_.OnEvent(event));
     };
-    const int musicLine = 96 + 28 * static_cast<int>(MenuItem::kMusicVolume) + 10;
+    const int musicLine = 84 + 25 * static_cast<int>(MenuItem::kMusicVolume) + 10;
     tap(200, musicLine);
     tap(200, musicLine);
     ASSERT_EQ(changes_.size(), 2u);
@@ -172,7 +193,7 @@ TEST_F(MenuHostTest, TapsChooseLinesAndStepValues) {
     tap(20, musicLine);
     EXPECT_EQ(changes_.size(), 3u);
     EXPECT_EQ(host_.TakeRequest(), MenuHost::Request::kNone);
-    tap(300, 96 + 10);  // Resume
+    tap(300, 84 + 10);  // Resume
     EXPECT_EQ(host_.TakeRequest(), MenuHost::Request::kResume);
 }
 

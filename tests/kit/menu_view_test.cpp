@@ -19,12 +19,12 @@
 namespace {
 
 // The view's layout of the first page, in canvas pixels.
-constexpr int kMainTop = 96;
-constexpr int kMainStep = 28;
-constexpr int kMainPixels = 22;
-constexpr int kMainLines = 11;
-constexpr int kControlsTop = 92;
-constexpr int kControlsStep = 28;
+constexpr int kMainTop = 84;
+constexpr int kMainStep = 25;
+constexpr int kMainPixels = 20;
+constexpr int kMainLines = 12;
+constexpr int kControlsTop = 102;
+constexpr int kControlsStep = 25;
 constexpr int kMarkerX = 108;
 
 bool Gold(std::uint32_t rgb) {

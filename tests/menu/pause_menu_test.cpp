@@ -54,16 +54,21 @@ TEST(PauseMenu, ListsItsItemsInTheOrderToolsRelyOn) {
     PauseMenu menu = OpenMenu();
     EXPECT_EQ(Labels(menu),
               (std::vector<std::string>{"Resume", "Music volume", "Effects volume", "Fullscreen",
-                                        "Scale", "Frame delay", "Touch controls", "Touch size",
+                                        "Scaling", "Input delay", "Touch controls", "Touch size",
                                         "Touch opacity", "Practice", "Controls", "Quit"}));
     EXPECT_TRUE(menu.Lines()[0].highlighted);
     EXPECT_NE(menu.Footer().find("Escape quits"), std::string::npos);
     PressAll(menu, {MenuInput::kUp, MenuInput::kChoose});  // Controls is next to last
     PressAll(menu, {MenuInput::kUp, MenuInput::kChoose});
     EXPECT_EQ(menu.Page(), MenuPage::kControls);
-    EXPECT_EQ(Labels(menu), (std::vector<std::string>{"up", "down", "left", "right", "fire",
-                                                      "ice_and_thunder", "start", "pause",
-                                                      "fullscreen", "Restore defaults", "Back"}));
+    // Names a player reads, under a header for each column.
+    EXPECT_EQ(Labels(menu), (std::vector<std::string>{"Up", "Down", "Left", "Right", "Fire",
+                                                      "Ice and thunder", "Start", "Pause",
+                                                      "Fullscreen", "Restore defaults", "Back"}));
+    EXPECT_EQ(menu.ColumnHeaders(), (std::vector<std::string>{"Keyboard", "Controller"}));
+    EXPECT_EQ(menu.Lines()[0].buttons, "D-pad up");
+    EXPECT_EQ(menu.Lines()[4].buttons, "A");
+    EXPECT_EQ(menu.Lines()[7].buttons, "Start");
 }
 
 TEST(PauseMenu, MovesAndWrapsAtBothEndsOfEachPage) {
@@ -128,7 +133,7 @@ TEST(PauseMenu, ATapHighlightsItsLineAndActsOnIt) {
     ASSERT_TRUE(menu.WaitingForKey());
     EXPECT_EQ(menu.Tap(10, MenuInput::kChoose).kind, MenuResult::Kind::kNothing);
     EXPECT_FALSE(menu.WaitingForKey());
-    EXPECT_EQ(menu.Note(), "up unchanged");
+    EXPECT_EQ(menu.Note(), "Up unchanged");
     EXPECT_EQ(menu.Page(), MenuPage::kControls);
     menu.Tap(10, MenuInput::kChoose);  // Back
     EXPECT_EQ(menu.Page(), MenuPage::kMain);
@@ -166,8 +171,8 @@ TEST(PauseMenu, ChangesValuesAndStopsAtTheirLimits) {
          "70%"},
         {"fullscreen on, then stays on", {}, 3, {I::kRight, I::kRight}, 1, "on"},
         {"fullscreen toggles on choose", {}, 3, {I::kChoose, I::kChoose, I::kChoose}, 3, "on"},
-        {"scale stops at integer", {}, 4, {I::kLeft}, 0, "integer"},
-        {"scale to fit", {}, 4, {I::kRight}, 1, "fit"},
+        {"scale stops at sharp", {}, 4, {I::kLeft}, 0, "sharp"},
+        {"scale to smooth", {}, 4, {I::kRight}, 1, "smooth"},
         {"frame delay: auto is the first", {}, 5, {I::kLeft}, 0, "auto"},
         {"frame delay: auto, off, 1 ms", {}, 5, {I::kRight, I::kRight}, 2, "1 ms"},
         {"frame delay stops at 15 ms",
@@ -211,7 +216,9 @@ TEST(PauseMenu, ChangesValuesAndStopsAtTheirLimits) {
             }
         }
         EXPECT_EQ(changes, c.changes) << c.name;
-        EXPECT_EQ(menu.Lines()[c.downs].value, c.shown) << c.name;
+        // Left and Right change it: the marks around the value say so.
+        EXPECT_EQ(menu.Lines()[c.downs].value, "\u25c0 " + std::string(c.shown) + " \u25b6")
+            << c.name;
     }
 }
 
@@ -220,6 +227,19 @@ TEST(PauseMenu, ResumeQuitAndBackAtTheTop) {
     EXPECT_EQ(menu.Press(MenuInput::kChoose).kind, Kind::kResume);
     EXPECT_EQ(menu.Press(MenuInput::kBack).kind, Kind::kResume);
     menu.Press(MenuInput::kUp);
+    // Quit asks first, with No chosen; Yes must be picked with Left or Right.
+    EXPECT_EQ(menu.Press(MenuInput::kChoose).kind, Kind::kNothing);
+    EXPECT_TRUE(menu.ConfirmingQuit());
+    EXPECT_EQ(menu.Lines()[int(MenuItem::kQuit)].label, "Quit?");
+    EXPECT_EQ(menu.Lines()[int(MenuItem::kQuit)].value, "Yes   [No]");
+    EXPECT_EQ(menu.Press(MenuInput::kChoose).kind, Kind::kNothing);
+    EXPECT_FALSE(menu.ConfirmingQuit());
+    menu.Press(MenuInput::kChoose);
+    EXPECT_EQ(menu.Press(MenuInput::kBack).kind, Kind::kNothing);  // Backspace is No
+    EXPECT_FALSE(menu.ConfirmingQuit());
+    menu.Press(MenuInput::kChoose);
+    menu.Press(MenuInput::kLeft);
+    EXPECT_EQ(menu.Lines()[int(MenuItem::kQuit)].value, "[Yes]   No");
     EXPECT_EQ(menu.Press(MenuInput::kChoose).kind, Kind::kQuit);
     // Values changed from outside leave the highlighted line where it is.
     menu.Press(MenuInput::kUp);
@@ -227,7 +247,7 @@ TEST(PauseMenu, ResumeQuitAndBackAtTheTop) {
     outside.fullscreen = true;
     menu.Refresh(outside);
     EXPECT_EQ(menu.Highlighted(), int(MenuItem::kControls));
-    EXPECT_EQ(menu.Lines()[3].value, "on");
+    EXPECT_EQ(menu.Lines()[3].value, "\u25c0 on \u25b6");
     menu.Press(MenuInput::kDown);
     // Opening again starts at Resume on the first page.
     menu.Press(MenuInput::kUp);
@@ -287,11 +307,63 @@ TEST(PauseMenu, AKeyBoundElsewhereMovesAndThePageSaysSo) {
             continue;
         }
         EXPECT_EQ(KeysOf(menu, c.from), c.fromKeysAfter) << c.key;
-        EXPECT_EQ(menu.Note(), c.key + " moved from " + c.from + " to " + c.action);
+        EXPECT_EQ(menu.Note(),
+                  c.key + " moved from " + ActionLabel(c.from) + " to " + ActionLabel(c.action));
         // The note stays until the next input.
         menu.Press(MenuInput::kDown);
         EXPECT_EQ(menu.Note(), "");
     }
+}
+
+TEST(PauseMenu, AMoveThatLeavesFireStartOrPauseWithNoKeyIsRefusedWithTheReason) {
+    MenuValues onePause;
+    onePause.keys = {{"pause", {"P"}}};
+    struct Case {
+        MenuValues values;
+        std::string action, key;
+        std::string from;  // the action that keeps it; "" when the move is allowed
+    };
+    const Case cases[] = {
+        {{}, "up", "Z", "fire"},    {{}, "fire", "C", "start"}, {onePause, "fire", "P", "pause"},
+        {{}, "fire", "P", ""},  // pause keeps its Pause key
+        {{}, "fire", "X", ""},  // ice and thunder may be left with none
+        {{}, "start", "Z", "fire"},
+    };
+    for (const Case& c : cases) {
+        PauseMenu menu(kActions);
+        menu.Open(c.values);
+        PressAll(menu, {MenuInput::kUp, MenuInput::kUp, MenuInput::kChoose});
+        for (std::size_t i = 0; i < kActions.size() && kActions[i].name != c.action; ++i)
+            menu.Press(MenuInput::kDown);
+        const std::vector<std::string> before = KeysOf(menu, c.action);
+        menu.Press(MenuInput::kChoose);
+        const MenuResult result = menu.Key(c.key);
+        EXPECT_FALSE(menu.WaitingForKey()) << c.key;
+        if (c.from.empty()) {
+            EXPECT_EQ(result.kind, Kind::kChanged) << c.key;
+            EXPECT_EQ(KeysOf(menu, c.action), std::vector<std::string>{c.key});
+            continue;
+        }
+        EXPECT_EQ(result.kind, Kind::kNothing) << c.key;
+        EXPECT_EQ(KeysOf(menu, c.action), before) << c.key;
+        EXPECT_EQ(KeysOf(menu, c.from), std::vector<std::string>{c.key}) << c.key;
+        EXPECT_EQ(menu.Note().rfind(c.key + " stays with " + ActionLabel(c.from) + ": ", 0), 0u)
+            << menu.Note();
+    }
+}
+
+TEST(PauseMenu, FootersSayWhatTheKeysDoAndHintsExplainTheirValues) {
+    PauseMenu menu = OpenMenu();
+    for (const char* says : {"Return", "Left/Right", "Backspace", "Escape quits"})
+        EXPECT_NE(menu.Footer().find(says), std::string::npos) << says;
+    EXPECT_EQ(menu.Hint(), "");  // Resume
+    for (int i = 0; i < 5; ++i) menu.Press(MenuInput::kDown);
+    EXPECT_EQ(menu.Lines()[5].label, "Input delay");
+    EXPECT_NE(menu.Hint(), "");
+    PressAll(menu, {MenuInput::kDown, MenuInput::kChoose});
+    EXPECT_EQ(menu.Hint(), "");
+    for (const char* says : {"Return", "Left/Right", "Backspace", "Escape quits"})
+        EXPECT_NE(menu.Footer().find(says), std::string::npos) << says;
 }
 
 TEST(PauseMenu, EscapeCancelsTheWaitAndIsNeverBound) {
@@ -328,7 +400,7 @@ TEST(PauseMenu, ControllerButtonsBindTheSameWayInTheSecondColumn) {
     };
     EXPECT_EQ(buttonsOf("fire"), std::vector<std::string>{"x"});
     EXPECT_EQ(buttonsOf("start"), std::vector<std::string>{});
-    EXPECT_EQ(menu.Note(), "x moved from start to fire");
+    EXPECT_EQ(menu.Note(), "X moved from Start to Fire");
     EXPECT_EQ(KeysOf(menu, "fire"), std::vector<std::string>{"Z"});  // the keys stay
     // Escape cancels a button's wait too; Left goes back to the keys.
     menu.Press(MenuInput::kChoose);

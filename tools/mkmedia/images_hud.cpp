@@ -90,23 +90,24 @@ Canvas MakeBossHeart(Fonts&) {
 }
 
 Canvas MakeWarning(Fonts& fonts) {
-    // Slides in from the right at y 30: hazard stripes framing the word.
-    const int w = 480, h = 72;
+    // Slides in from the right at y 30: 32 px high, so it passes under the
+    // score's row and above the hearts at y 64. Hazard stripes frame the word.
+    const int w = 480, h = 32;
     Canvas c(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            bool stripe = y < 10 || y >= h - 10;
+            bool stripe = y < 5 || y >= h - 5;
             if (stripe)
-                c.Set(x, y, ((x + y) / 10) % 2 ? pal::kGold[3] : pal::kInk);
+                c.Set(x, y, ((x + y) / 6) % 2 ? pal::kGold[3] : pal::kInk);
             else
                 c.Set(x, y, (x + y) % 2 ? pal::kRed[0] : Rgb{56, 12, 24});
         }
-    TextStyle style{pal::kRed, 1.0f, 0.4f, 2, pal::kInk, 3, pal::kRed[0]};
-    Mask m = fonts.Render("WARNING", Face::SansBold, 44);
+    TextStyle style{pal::kGold, 1.0f, 0.4f, 1, pal::kInk, 1, pal::kRed[0]};
+    Mask m = fonts.Render("WARNING", Face::SansBold, 24);
     DrawMask(c, m, w / 2 - m.width / 2, h / 2 - m.height / 2, style);
     TextStyle small{pal::kGold, 1.0f, 0.6f, 1, pal::kInk, 0, pal::kInk};
-    DrawText(c, fonts, "!!", Face::SansBold, 30, 16, h / 2 - 11, small);
-    DrawText(c, fonts, "!!", Face::SansBold, 30, w - 36, h / 2 - 11, small);
+    DrawText(c, fonts, "!!", Face::SansBold, 18, 16, h / 2 - 10, small);
+    DrawText(c, fonts, "!!", Face::SansBold, 18, w - 32, h / 2 - 10, small);
     return c;
 }
 

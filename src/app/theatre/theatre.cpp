@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "app/theatre/theatre_hints.h"
 #include "app/theatre/theatre_speeds.h"
 #include "frame/frame_clock.h"
 
@@ -22,9 +24,9 @@ constexpr SceneName kSceneNames[] = {
     {5, "stage 2"}, {6, "stage clear"}, {7, "prologue"},  {8, "stage 3"},
 };
 
-const char* NameOf(int scene) {
+std::string NameOf(int scene, bool bossFight) {
     for (const SceneName& known : kSceneNames) {
-        if (known.scene == scene) return known.name;
+        if (known.scene == scene) return std::string(known.name) + (bossFight ? ": boss" : "");
     }
     return "";
 }
@@ -54,20 +56,21 @@ std::uint64_t Theatre::IterationsIn(std::int64_t ms) const {
 
 std::vector<std::uint64_t> Theatre::SceneStarts() const {
     std::vector<std::uint64_t> starts;
-    for (const auto& [iteration, scene] : sceneStarts_) starts.push_back(iteration);
+    for (const ScenePart& part : sceneStarts_) starts.push_back(part.iteration);
     return starts;
 }
 
-void Theatre::AfterIteration(int scene) {
+void Theatre::AfterIteration(int scene, bool bossFight) {
     if (FrameCount <= furthest_) return;
     furthest_ = FrameCount;
     if (sceneStarts_.empty()) {
-        sceneStarts_.push_back({0, scene});
-    } else if (scene != lastScene_) {
-        // Changed during the iteration just done: the next one is the new scene's first.
-        sceneStarts_.push_back({FrameCount, scene});
+        sceneStarts_.push_back({0, scene, bossFight});
+    } else if (scene != lastScene_ || bossFight != lastBossFight_) {
+        // Changed during the iteration just done: the next one is the new part's first.
+        sceneStarts_.push_back({FrameCount, scene, bossFight});
     }
     lastScene_ = scene;
+    lastBossFight_ = bossFight;
 }
 
 void Theatre::HandOver() {
@@ -108,11 +111,15 @@ int Theatre::AtIterationStart() {
         if (kit_.PumpReal() != 0) return -1;
         if (TakeViewerInput(next)) return restart();
     }
-    while (paused_ && !target_) {
+    // Past the last iteration the theatre stays on the last frame until the
+    // viewer leaves; the run then ends as it was recorded, so its end is checked.
+    const bool atEnd = next > last_;
+    while ((paused_ || atEnd) && !target_) {
+        paused_ = true;
         SetPaused(true);
         UpdateBar();
         kit_.PresentAgain();
-        if (kit_.PumpReal() != 0 || kit_.EscapeHeld()) return -1;
+        if (kit_.PumpReal() != 0 || kit_.EscapeHeld()) return atEnd ? 0 : -1;
         if (TakeViewerInput(next)) return restart();
     }
     SetPaused(paused_);
@@ -235,13 +242,13 @@ void Theatre::UpdateBar() {
     bar.last = last_;
     bar.timeMs = std::llround(static_cast<double>(shown_) * msPerIteration_);
     bar.totalMs = std::llround(static_cast<double>(last_) * msPerIteration_);
-    int scene = 0;
-    for (const auto& [iteration, state] : sceneStarts_) {
-        if (iteration <= shown_) scene = state;
+    for (const ScenePart& part : sceneStarts_) {
+        if (part.iteration <= shown_) bar.scene = NameOf(part.scene, part.bossFight);
     }
-    bar.scene = NameOf(scene);
     bar.speed = kTheatreSpeeds[static_cast<std::size_t>(speed_)].name;
     bar.paused = paused_;
+    bar.ended = paused_ && shown_ == last_;
+    bar.hints = kTheatreHints;
     bar.sceneStarts = SceneStarts();
     port_.ShowBar(bar);
 }

@@ -31,8 +31,9 @@ class Theatre {
     // The kit the replaying kit stands on.
     TheatreKit& Kit() { return kit_; }
 
-    // After each iteration (FrameCount advanced), with the game's scene then.
-    void AfterIteration(int scene);
+    // After each iteration (FrameCount advanced), with the game's scene then
+    // and whether the next iteration is in that stage's boss fight.
+    void AfterIteration(int scene, bool bossFight = false);
     // The game's run ended for a seek back: the entry starts it again (a fresh
     // game over the replay from its beginning), after calling BeginRun.
     bool Restarting() const { return restarting_; }
@@ -88,8 +89,15 @@ class Theatre {
     int speed_;
     std::uint64_t shown_ = 0;
     std::uint64_t furthest_ = 0;  // the furthest iteration any run reached
+    // A part of the run the bar names: a scene, or a stage's boss fight.
+    struct ScenePart {
+        std::uint64_t iteration;  // its first
+        int scene;
+        bool bossFight;
+    };
     int lastScene_ = 0;
-    std::vector<std::pair<std::uint64_t, int>> sceneStarts_;  // iteration, scene
+    bool lastBossFight_ = false;
+    std::vector<ScenePart> sceneStarts_;
     // The first run goes through the whole replay unseen to learn where the
     // scenes begin, then starts again at the start (or where asked).
     std::optional<std::uint64_t> afterSurvey_;

@@ -40,7 +40,7 @@ std::string OnOff(int on) {
 }
 
 std::string ScaleName(int fit) {
-    return fit != 0 ? "fit" : "integer";
+    return fit != 0 ? "smooth" : "sharp";
 }
 
 std::vector<int> ThreeChoices() {
@@ -97,8 +97,8 @@ const struct {
     {MenuItem::kMusicVolume, "Music volume"},
     {MenuItem::kEffectsVolume, "Effects volume"},
     {MenuItem::kFullscreen, "Fullscreen"},
-    {MenuItem::kScale, "Scale"},
-    {MenuItem::kFrameDelay, "Frame delay"},
+    {MenuItem::kScale, "Scaling"},
+    {MenuItem::kFrameDelay, "Input delay"},
     {MenuItem::kTouchControls, "Touch controls"},
     {MenuItem::kTouchSize, "Touch size"},
     {MenuItem::kTouchOpacity, "Touch opacity"},
@@ -107,6 +107,59 @@ const struct {
     {MenuItem::kQuit, "Quit"},
 };
 constexpr int kMainLineCount = static_cast<int>(sizeof kMainLines / sizeof kMainLines[0]);
+
+// One line under the highlighted item, for the values whose name alone says little.
+const struct {
+    MenuItem item;
+    const char* hint;
+} kHints[] = {
+    {MenuItem::kScale, "sharp: whole pixels, black bars; smooth: fills the screen"},
+    {MenuItem::kFrameDelay, "reads the keys later before each frame: less lag, risk of stutter"},
+};
+
+// Actions the keyboard cannot do without: with no key, the title cannot be
+// left or the menu opened again. Each with the reason the page gives.
+const struct {
+    const char* action;
+    const char* reason;
+} kNeedAKey[] = {
+    {"fire", "the title needs it"},
+    {"start", "the prologue needs it"},
+    {"pause", "it opens this menu"},
+};
+
+const char* WhyItNeedsAKey(const std::string& action) {
+    for (const auto& need : kNeedAKey) {
+        if (action == need.action) return need.reason;
+    }
+    return nullptr;
+}
+
+// How a controller's buttons read on the pad (SDL's names otherwise).
+const struct {
+    const char* sdl;
+    const char* pad;
+} kButtonNames[] = {
+    {"a", "A"},
+    {"b", "B"},
+    {"x", "X"},
+    {"y", "Y"},
+    {"back", "Back"},
+    {"guide", "Guide"},
+    {"start", "Start"},
+    {"leftstick", "Left stick"},
+    {"rightstick", "Right stick"},
+    {"leftshoulder", "LB"},
+    {"rightshoulder", "RB"},
+    {"dpup", "D-pad up"},
+    {"dpdown", "D-pad down"},
+    {"dpleft", "D-pad left"},
+    {"dpright", "D-pad right"},
+};
+
+// Left and Right change a value: the marks say so.
+constexpr char kLeftMark[] = "\u25c0 ";
+constexpr char kRightMark[] = " \u25b6";
 
 const ValueRow* FindValueRow(MenuItem item) {
     for (const ValueRow& row : kValueRows) {
@@ -144,14 +197,36 @@ bool SameKey(const std::string& a, const std::string& b) {
            });
 }
 
-std::string JoinKeys(const std::vector<std::string>& keys) {
+std::string JoinKeys(const std::vector<std::string>& keys,
+                     std::string (*name)(const std::string&)) {
     if (keys.empty()) return "(none)";
     std::string text;
-    for (const std::string& key : keys) text += (text.empty() ? "" : ", ") + key;
+    for (const std::string& key : keys) text += (text.empty() ? "" : ", ") + name(key);
     return text;
 }
 
+std::string KeyName(const std::string& key) {
+    return key;
+}
+
 }  // namespace
+
+std::string ActionLabel(const std::string& action) {
+    std::string label = action;
+    for (char& c : label) {
+        if (c == '_') c = ' ';
+    }
+    if (!label.empty())
+        label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
+    return label;
+}
+
+std::string ButtonLabel(const std::string& button) {
+    for (const auto& name : kButtonNames) {
+        if (SameKey(button, name.sdl)) return name.pad;
+    }
+    return button;
+}
 
 PauseMenu::PauseMenu(std::vector<MenuAction> actions) : actions_(std::move(actions)) {}
 
@@ -161,6 +236,7 @@ void PauseMenu::Open(const MenuValues& values) {
     highlighted_ = 0;
     waitingFor_ = -1;
     column_ = 0;
+    confirmingQuit_ = false;
     note_.clear();
 }
 
@@ -210,7 +286,12 @@ void PauseMenu::Move(int step) {
 MenuResult PauseMenu::Press(MenuInput input) {
     if (WaitingForKey()) return {};
     note_.clear();
+    if (input == MenuInput::kBack && confirmingQuit_) {
+        confirmingQuit_ = false;
+        return {};
+    }
     if (input == MenuInput::kUp || input == MenuInput::kDown) {
+        confirmingQuit_ = false;
         Move(input == MenuInput::kUp ? -1 : 1);
         return {};
     }
@@ -261,12 +342,25 @@ MenuResult PauseMenu::PressMain(MenuInput input) {
         row->set(values_, after);
         return {MenuResult::Kind::kChanged, item};
     }
+    if (item == MenuItem::kQuit && confirmingQuit_) {
+        // Left and Right choose between Yes and No; Return does it, Backspace is No.
+        if (input == MenuInput::kLeft || input == MenuInput::kRight) {
+            quitYes_ = !quitYes_;
+            return {};
+        }
+        if (input != MenuInput::kChoose) return {};
+        confirmingQuit_ = false;
+        return quitYes_ ? MenuResult{MenuResult::Kind::kQuit} : MenuResult{};
+    }
     if (input != MenuInput::kChoose) return {};
     switch (item) {
         case MenuItem::kResume:
             return {MenuResult::Kind::kResume};
         case MenuItem::kQuit:
-            return {MenuResult::Kind::kQuit};
+            // Asks first, with No chosen: a Return too many does not end the game.
+            confirmingQuit_ = true;
+            quitYes_ = false;
+            return {};
         case MenuItem::kControls:
             page_ = MenuPage::kControls;
             highlighted_ = 0;
@@ -305,10 +399,19 @@ MenuResult PauseMenu::Key(const std::string& keyName) {
     const std::string action = actions_[waitingFor_].name;
     if (SameKey(keyName, "Escape")) {
         waitingFor_ = -1;
-        note_ = action + " unchanged";
+        note_ = ActionLabel(action) + " unchanged";
         return {};
     }
     if (WaitingForButton()) return {};  // a key does not go in the buttons' column
+    // A key taken from an action the keyboard cannot do without, when it is that one's last.
+    for (const auto& [other, keys] : values_.keys) {
+        const char* why = WhyItNeedsAKey(other);
+        if (why == nullptr || other == action || keys.size() != 1 || !SameKey(keys[0], keyName))
+            continue;
+        waitingFor_ = -1;
+        note_ = keyName + " stays with " + ActionLabel(other) + ": its only key, and " + why;
+        return {};
+    }
     return Bind(values_.keys, keyName);
 }
 
@@ -319,15 +422,17 @@ MenuResult PauseMenu::Button(const std::string& buttonName) {
 
 // `name` becomes the waiting action's only one, moved from any other action.
 MenuResult PauseMenu::Bind(Bindings& bindings, const std::string& name) {
-    const std::string action = bindings[waitingFor_].first;
-    note_ = name + " is now " + action;
+    const std::string action = ActionLabel(bindings[waitingFor_].first);
+    const bool button = &bindings == &values_.buttons;
+    const std::string shown = button ? ButtonLabel(name) : name;
+    note_ = shown + " is now " + action;
     for (int i = 0; i < static_cast<int>(bindings.size()); ++i) {
         auto& others = bindings[i].second;
         const auto was = std::find_if(others.begin(), others.end(),
                                       [&](const std::string& k) { return SameKey(k, name); });
         if (was == others.end() || i == waitingFor_) continue;
         others.erase(was);
-        note_ = name + " moved from " + bindings[i].first + " to " + action;
+        note_ = shown + " moved from " + ActionLabel(bindings[i].first) + " to " + action;
     }
     bindings[waitingFor_].second = {name};
     waitingFor_ = -1;
@@ -360,7 +465,12 @@ std::vector<MenuLine> PauseMenu::Lines() const {
     if (page_ == MenuPage::kMain) {
         for (const auto& line : kMainLines) {
             const ValueRow* row = FindValueRow(line.item);
-            lines.push_back({line.label, row ? row->name(row->get(values_)) : "", false, ""});
+            std::string value = row ? kLeftMark + row->name(row->get(values_)) + kRightMark : "";
+            if (line.item == MenuItem::kQuit && confirmingQuit_) {
+                value = quitYes_ ? "[Yes]   No" : "Yes   [No]";
+            }
+            lines.push_back({line.item == MenuItem::kQuit && confirmingQuit_ ? "Quit?" : line.label,
+                             value, false, ""});
         }
     } else if (page_ == MenuPage::kPractice) {
         if (PracticeNoteLines() > 0) lines.push_back({values_.practiceNote, "", false, ""});
@@ -371,10 +481,11 @@ std::vector<MenuLine> PauseMenu::Lines() const {
         for (int i = 0; i < static_cast<int>(values_.keys.size()); ++i) {
             const auto& [action, keys] = values_.keys[i];
             const bool waiting = i == waitingFor_;
-            lines.push_back({action, waiting && column_ == 0 ? "press a key..." : JoinKeys(keys),
-                             false,
-                             waiting && column_ == 1 ? "press a button..."
-                                                     : JoinKeys(values_.buttons[i].second)});
+            lines.push_back(
+                {ActionLabel(action),
+                 waiting && column_ == 0 ? "press a key..." : JoinKeys(keys, KeyName), false,
+                 waiting && column_ == 1 ? "press a button..."
+                                         : JoinKeys(values_.buttons[i].second, ButtonLabel)});
         }
         lines.push_back({kRestoreDefaultsLabel, "", false, ""});
         lines.push_back({kBackLabel, "", false, ""});
@@ -386,5 +497,21 @@ std::vector<MenuLine> PauseMenu::Lines() const {
 std::string PauseMenu::Footer() const {
     if (WaitingForButton()) return "Press the new button - Escape cancels";
     if (WaitingForKey()) return "Press the new key - Escape cancels";
-    return "Escape quits the game";
+    if (page_ == MenuPage::kControls)
+        return "Return: change   Left/Right: column   Backspace: back   Escape quits";
+    if (confirmingQuit_) return "Left/Right: Yes or No   Return: do it   Backspace: no";
+    return "Return: choose   Left/Right: change   Backspace: resume   Escape quits";
+}
+
+std::string PauseMenu::Hint() const {
+    if (page_ != MenuPage::kMain || confirmingQuit_) return "";
+    for (const auto& hint : kHints) {
+        if (hint.item == kMainLines[highlighted_].item) return hint.hint;
+    }
+    return "";
+}
+
+std::vector<std::string> PauseMenu::ColumnHeaders() const {
+    if (page_ != MenuPage::kControls) return {};
+    return {"Keyboard", "Controller"};
 }

@@ -81,7 +81,16 @@ class PauseMenu {
     std::vector<MenuLine> Lines() const;
     // A line saying what just happened ("Space moved from fire to start"); "" for none.
     const std::string& Note() const { return note_; }
+    // A note from outside the menu (a change that could not be saved), shown until the next input.
+    void Tell(const std::string& note) { note_ = note; }
+    // What Return, Left/Right and Backspace do on this page (and that Escape quits).
     std::string Footer() const;
+    // One line about the highlighted item's value; "" for none.
+    std::string Hint() const;
+    // The Controls page's two columns' headers; none on the first page.
+    std::vector<std::string> ColumnHeaders() const;
+    // Quit asked "Quit? Yes / No" and waits for the answer.
+    bool ConfirmingQuit() const { return confirmingQuit_; }
 
   private:
     int LineCount() const;
@@ -101,8 +110,15 @@ class PauseMenu {
     int highlighted_ = 0;
     int waitingFor_ = -1;  // the action waiting for a key or a button
     int column_ = 0;
+    bool confirmingQuit_ = false;
+    bool quitYes_ = false;
     std::string note_;
 };
+
+// How an action reads on the Controls page ("ice_and_thunder": "Ice and thunder").
+std::string ActionLabel(const std::string& action);
+// How a controller's button reads, as the pad shows it ("dpup": "D-pad up").
+std::string ButtonLabel(const std::string& button);
 
 // The Controls page's lines after the actions.
 inline constexpr char kRestoreDefaultsLabel[] = "Restore defaults";

@@ -8,19 +8,24 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
-#include "kit/sdl/joints/flip_path.h"
-#include "kit/sdl/joints/event_pump.h"
 #include "kit/sdl/input/fault_pause.h"
+#include "kit/sdl/joints/event_pump.h"
+#include "kit/sdl/joints/flip_path.h"
+#include "kit/sdl/joints/menu_host.h"
+#include "kit/sdl/joints/viewer_port.h"
 #include "kit/sdl/kit_parts.h"
 #include "kit/sdl/kit_startup.h"
-#include "kit/sdl/joints/menu_host.h"
 #include "kit/sdl/pictures/media_path.h"
 #include "kit/sdl/random.h"
 #include "kit/sdl/video/draw_gate.h"
-#include "kit/sdl/joints/viewer_port.h"
 #include "kit/sys/host_loop.h"
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+#include "kit/sdl/window/file_error_box.h"
+#define TRISHOT_KIT_DRAWS_FILE_ERROR_BOX 1
+#endif
 
 namespace {
 
@@ -208,6 +213,9 @@ class SdlKitImpl : public SdlKit {
 
     int ShowMessageBox(const char* caption, const char* text) override {
         SDL_Window* window = kMessageBoxes && parts_.video ? parts_.video->Window() : nullptr;
+#ifdef TRISHOT_KIT_DRAWS_FILE_ERROR_BOX
+        if (window != nullptr && ShowOwnBox(window, caption, text)) return 0;
+#endif
         if (window != nullptr &&
             SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, window) == 0) {
             return 0;
@@ -216,7 +224,9 @@ class SdlKitImpl : public SdlKit {
         return 0;
     }
 
-    const char* LastLoadFailure() override { return lastLoadFailure_.c_str(); }
+    const char* LastLoadFailure() override {
+        return lastLoadFailure_.c_str();
+    }
 
     bool SaveScreenshot(const std::string& path) override {
         if (!startup_.OpenOutputIfPending()) {
@@ -238,11 +248,15 @@ class SdlKitImpl : public SdlKit {
         return parts_.presenter->SaveOutputPng(path, parts_.lastError);
     }
 
-    std::string LastError() const override { return parts_.lastError; }
+    std::string LastError() const override {
+        return parts_.lastError;
+    }
     std::string RendererName() const override {
         return parts_.video ? parts_.video->RendererName() : "";
     }
-    ViewerPort& Viewer() override { return viewer_; }
+    ViewerPort& Viewer() override {
+        return viewer_;
+    }
 
   private:
     void DrawOverlay() {
@@ -255,7 +269,25 @@ class SdlKitImpl : public SdlKit {
         return path != nullptr ? ResolveMediaPath(path, options_.mediaDirs) : "";
     }
 
-    void RecordFailure(const char* path) { lastLoadFailure_ = path != nullptr ? path : ""; }
+#ifdef TRISHOT_KIT_DRAWS_FILE_ERROR_BOX
+    // The kit's own box; false (and a note on stderr) when SDL's must do.
+    bool ShowOwnBox(SDL_Window* gameWindow, const char* caption, const char* text) {
+        const FileErrorBoxText words = {caption, text,
+                                        MediaPathOnHost(lastLoadFailure_, options_.mediaDirs)};
+        // A test saves the box's picture (TRISHOT_TEST_BOX_PICTURE=FILE).
+        const char* picture = std::getenv("TRISHOT_TEST_BOX_PICTURE");
+        std::string why;
+        SDL_HideWindow(gameWindow);
+        if (ShowFileErrorBox(words, picture != nullptr ? picture : "", why)) return true;
+        SDL_ShowWindow(gameWindow);
+        std::fprintf(stderr, "trishot: %s; showing SDL's message box instead\n", why.c_str());
+        return false;
+    }
+#endif
+
+    void RecordFailure(const char* path) {
+        lastLoadFailure_ = path != nullptr ? path : "";
+    }
 
     SdlKitOptions options_;
     KitParts parts_;

@@ -209,4 +209,6 @@ void MenuHost::Apply(MenuItem changed) {
     const MenuValues before = current_;
     current_ = now;
     if (options_.player.changed) options_.player.changed(before, current_);
+    const std::string failure = options_.player.saveFailure ? options_.player.saveFailure() : "";
+    if (!failure.empty()) menu_.Tell("settings cannot be saved: " + failure);
 }

@@ -25,7 +25,7 @@ std::optional<double> SdlViewerPort::TakeBarSeek() {
 }
 
 bool SdlViewerPort::BarVisible() const {
-    return barSet_ &&
+    return barSet_ && !(hidden_ && hidden_()) &&
            (bar_.paused || (keyAtMs_ != 0 && SDL_GetTicks64() < keyAtMs_ + kShownAfterKeyMs));
 }
 
@@ -35,12 +35,14 @@ void SdlViewerPort::HookPresenter() {
     hooked_ = presenter;
     // The painter goes with the presenter, before the renderer and the fonts.
     auto painter = std::make_shared<TheatreBar>(parts_.video->Renderer());
+    // Drawn on the output, after the canvas: never in a screenshot of the canvas.
     presenter->overOutput = [this, painter](int outW, int outH) {
         const TheatreBarPlace place = TheatreBarPlaceOn(outW, outH);
         keys_.SetBar(static_cast<double>(place.top) / outH,
                      static_cast<double>(place.trackLeft) / outW,
                      static_cast<double>(place.trackRight) / outW);
         if (BarVisible()) painter->Draw(bar_, outW, outH);
+        if (noteUntilMs_ != 0 && SDL_GetTicks64() < noteUntilMs_) painter->DrawNote(note_, outH);
     };
 }
 
@@ -66,6 +68,9 @@ void SdlViewerPort::NoteInTitle(const std::string& note) {
     if (noteUntilMs_ == 0) title_ = SDL_GetWindowTitle(window);
     SDL_SetWindowTitle(window, (title_ + " - " + note).c_str());
     noteUntilMs_ = SDL_GetTicks64() + kShownAfterKeyMs;
+    // Over the picture too: a fullscreen player sees no title bar.
+    note_ = note;
+    HookPresenter();
 }
 
 void SdlViewerPort::PutTitleBack() {

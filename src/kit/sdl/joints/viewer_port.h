@@ -15,11 +15,13 @@
 
 class SdlViewerPort : public ViewerPort {
   public:
-    // `parts` must outlive this; `ignoring` as ViewerKeys takes it.
+    // `parts` must outlive this; `ignoring` as ViewerKeys takes it (the pause
+    // menu is open): the bar hides then too, so the menu's own lines read.
     SdlViewerPort(KitParts& parts, bool window, std::function<bool()> ignoring = {})
         : parts_(parts),
           window_(window),
-          keys_(std::move(ignoring), [this] { return &parts_.input.Bindings(); }) {}
+          keys_(ignoring, [this] { return &parts_.input.Bindings(); }),
+          hidden_(std::move(ignoring)) {}
 
     std::vector<ViewerKey> TakeKeys() override;
     std::optional<double> TakeBarSeek() override;
@@ -37,10 +39,12 @@ class SdlViewerPort : public ViewerPort {
     KitParts& parts_;
     bool window_;
     ViewerKeys keys_;
+    std::function<bool()> hidden_;
     TheatreBarView bar_;
     bool barSet_ = false;
     Uint64 keyAtMs_ = 0;  // the last key's time; 0 none yet
     Presenter* hooked_ = nullptr;
     std::string title_;  // the window's own, while a note shows
+    std::string note_;   // the note, drawn over the picture while it shows
     Uint64 noteUntilMs_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -101,4 +102,19 @@ std::string FirstExistingMediaDir(const std::vector<std::string>& mediaDirs) {
         if (fs::is_directory(dir, ec)) return dir;
     }
     return "";
+}
+
+std::string MediaPathOnHost(const std::string& gamePath,
+                            const std::vector<std::string>& mediaDirs) {
+    const std::string found = ResolveMediaPath(gamePath, mediaDirs);
+    std::error_code ec;
+    if (!found.empty()) return Utf8String(fs::absolute(Utf8Path(found), ec));
+    const std::string dir = FirstExistingMediaDir(mediaDirs);
+    if (dir.empty() || gamePath.rfind(kMediaPrefix, 0) != 0 || HasParentComponent(gamePath)) {
+        return gamePath;
+    }
+    std::string name = gamePath.substr(sizeof(kMediaPrefix) - 1);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    const fs::path where = fs::absolute(Utf8Path(dir) / Utf8Path(name), ec);
+    return Utf8String(where.lexically_normal());
 }

@@ -36,6 +36,11 @@ std::string FallbackFontFile() {
     return ShippedFontsDir() + "DejaVuSans.ttf";
 }
 
+// Neither ships a face with every script; their own message boxes draw the text.
+std::string FindFontFileCovering(const std::string&) {
+    return "";
+}
+
 // Nothing to look up ahead: the answers are names. (A browser build has no threads either.)
 void FontLookupAhead::Start() {}
 
@@ -97,6 +102,44 @@ std::string FindFontFile(const char* family, bool bold, bool italic) {
     const auto known = answers.find(key);
     if (known != answers.end()) return known->second;
     return answers[key] = LookUp(family, bold, italic);
+}
+
+std::string FindFontFileCovering(const std::string& utf8) {
+    if (!StartFontconfig()) return "";
+    FcCharSet* wanted = FcCharSetCreate();
+    const auto* bytes = reinterpret_cast<const FcChar8*>(utf8.data());
+    int left = static_cast<int>(utf8.size());
+    while (left > 0) {
+        FcChar32 c = 0;
+        const int used = FcUtf8ToUcs4(bytes, &c, left);
+        if (used <= 0) break;
+        FcCharSetAddChar(wanted, c);
+        bytes += used;
+        left -= used;
+    }
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans"));
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcPatternAddString(pattern, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("TrueType"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    std::string found;
+    FcResult result = FcResultNoMatch;
+    // The best match may still lack glyphs (it is only the closest): check that it has them all.
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    if (match != nullptr) {
+        FcCharSet* has = nullptr;
+        FcChar8* file = nullptr;
+        if (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch &&
+            FcCharSetIsSubset(wanted, has) == FcTrue &&
+            FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
+            found = reinterpret_cast<const char*>(file);
+        }
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    FcCharSetDestroy(wanted);
+    return found;
 }
 
 std::string FallbackFontFile() {

@@ -12,6 +12,10 @@ std::string FindFontFile(const char* family, bool bold, bool italic);
 // DejaVu Sans: from fonts-dejavu-core on Linux, shipped beside the program elsewhere.
 std::string FallbackFontFile();
 
+// A face whose glyphs cover every character of this UTF-8 text (fontconfig on
+// Linux); "" when the machine has none. Windows and a browser answer "".
+std::string FindFontFileCovering(const std::string& utf8);
+
 // Looks the game's usual faces up on a thread of its own while the kit starts
 // (fontconfig's first start reads its whole cache), so that the game's first
 // fonts find them ready. FindFontFile remembers every answer for the run, so

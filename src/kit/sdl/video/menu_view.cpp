@@ -17,9 +17,17 @@ struct PageLayout {
     int step;    // from line to line
     int pixels;  // the lines' text height
 };
-constexpr PageLayout kMainLayout = {96, 28, 22};
-constexpr PageLayout kControlsLayout = {92, 28, 20};
-constexpr int kTitleY = 36;
+// Twelve lines on the main page and twelve on the Controls page fit between
+// the title and the hint, the note and the footer.
+constexpr PageLayout kMainLayout = {84, 25, 20};
+constexpr PageLayout kControlsLayout = {102, 25, 20};
+// The Controls page's column headers, just over its first line.
+constexpr int kHeadersY = 80;
+constexpr int kHeadersPixels = 16;
+// The highlighted item's hint, between the last line and the note.
+constexpr int kHintY = 386;
+constexpr int kHintPixels = 16;
+constexpr int kTitleY = 30;
 constexpr int kTitlePixels = 44;
 constexpr int kLabelX = 136;
 constexpr int kValueX = 380;
@@ -31,9 +39,11 @@ constexpr int kNoteY = 410;
 constexpr int kNotePixels = 18;
 constexpr int kFooterY = 446;
 constexpr int kFooterPixels = 16;
-// A darker panel behind the lettering, so it reads over a busy stage.
-constexpr SDL_Rect kPanel = {56, 24, 528, 448};
-constexpr Uint8 kPanelAlpha = 150;
+// A dark panel behind the lettering, so every line reads over any scene,
+// the title's and the prologue's bright pictures too; the scene still shows
+// faintly through, so the player sees where the game waits.
+constexpr SDL_Rect kPanel = {40, 20, 560, 456};
+constexpr Uint8 kPanelAlpha = 240;
 
 // The game's colours: white lettering, the highlight in the score's gold.
 constexpr Uint8 kPlain[] = {224, 224, 224};
@@ -146,6 +156,10 @@ void MenuView::Draw(const SDL_Rect& place, const PauseMenu& menu) {
         Text(line.buttons, layout.pixels, kButtonsX, y,
              line.highlighted && !keys ? highlight : plain);
     }
+    const std::vector<std::string> headers = menu.ColumnHeaders();
+    for (std::size_t i = 0; i < headers.size() && i < 2; ++i)
+        Text(headers[i], kHeadersPixels, i == 0 ? kKeysX : kButtonsX, kHeadersY, quiet);
+    Text(menu.Hint(), kHintPixels, -1, kHintY, quiet);
     Text(menu.Note(), kNotePixels, -1, kNoteY, highlight);
     Text(menu.Footer(), kFooterPixels, -1, kFooterY, quiet);
 }

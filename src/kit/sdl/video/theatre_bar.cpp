@@ -41,7 +41,18 @@ std::string BarText(const TheatreBarView& bar) {
                        std::to_string(bar.iteration) + " / " + std::to_string(bar.last);
     if (!bar.scene.empty()) text += "   " + bar.scene;
     text += "   " + bar.speed;
-    if (bar.paused) text += "   paused";
+    if (bar.ended) {
+        text += "   end of the replay";
+    } else if (bar.paused) {
+        text += "   paused";
+    }
+    return text;
+}
+
+std::string BarHints(const TheatreBarView& bar) {
+    std::string text;
+    if (!bar.paused) return text;
+    for (const std::string& hint : bar.hints) text += (text.empty() ? "" : "   ") + hint;
     return text;
 }
 
@@ -52,33 +63,37 @@ TheatreBarPlace TheatreBarPlaceOn(int outW, int outH) {
 }
 
 TheatreBar::~TheatreBar() {
-    if (label_ != nullptr) SDL_DestroyTexture(label_);
+    for (Label* label : {&status_, &hints_, &note_}) {
+        if (label->texture != nullptr) SDL_DestroyTexture(label->texture);
+    }
     if (font_ != nullptr) TTF_CloseFont(font_);
 }
 
-void TheatreBar::DrawLabel(const std::string& text, int x, int y, int pixels) {
+void TheatreBar::DrawLabel(Label& label, const std::string& text, int x, int y, int pixels) {
     if (font_ == nullptr || fontPixels_ != pixels) {
         if (font_ != nullptr) TTF_CloseFont(font_);
         font_ = OpenFontForPixelHeight(FindFontFile("sans", false, false), pixels);
         fontPixels_ = pixels;
-        labelText_.clear();
+        status_.text.clear();
+        hints_.text.clear();
+        note_.text.clear();
     }
     if (font_ == nullptr) return;
-    if (text != labelText_ || label_ == nullptr) {
-        if (label_ != nullptr) SDL_DestroyTexture(label_);
-        label_ = nullptr;
+    if (text != label.text || label.texture == nullptr) {
+        if (label.texture != nullptr) SDL_DestroyTexture(label.texture);
+        label.texture = nullptr;
         SDL_Surface* surface =
             TTF_RenderUTF8_Blended(font_, text.c_str(), SDL_Color{255, 255, 255, 255});
         if (surface != nullptr) {
-            label_ = SDL_CreateTextureFromSurface(renderer_, surface);
+            label.texture = SDL_CreateTextureFromSurface(renderer_, surface);
             SDL_FreeSurface(surface);
         }
-        labelText_ = text;
+        label.text = text;
     }
-    if (label_ == nullptr) return;
+    if (label.texture == nullptr) return;
     SDL_Rect at{x, y, 0, 0};
-    SDL_QueryTexture(label_, nullptr, nullptr, &at.w, &at.h);
-    SDL_RenderCopy(renderer_, label_, nullptr, &at);
+    SDL_QueryTexture(label.texture, nullptr, nullptr, &at.w, &at.h);
+    SDL_RenderCopy(renderer_, label.texture, nullptr, &at);
 }
 
 void TheatreBar::Draw(const TheatreBarView& bar, int outW, int outH) {
@@ -100,7 +115,32 @@ void TheatreBar::Draw(const TheatreBarView& bar, int outW, int outH) {
         Fill(renderer_, kMark,
              SDL_Rect{x, trackY - trackH / 2, std::max(2, trackH / 2), 2 * trackH});
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     const int textPixels = height - trackH - margin;
-    DrawLabel(BarText(bar), margin, trackY + trackH + margin / 4, std::max(8, textPixels * 3 / 4));
+    const int fontPixels = std::max(8, textPixels * 3 / 4);
+    // While paused, the keys that work, on a strip of their own just above.
+    const std::string hints = BarHints(bar);
+    if (!hints.empty()) {
+        const int strip = fontPixels + margin;
+        Fill(renderer_, kShade, SDL_Rect{0, whole.y - strip, outW, strip});
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        DrawLabel(hints_, hints, margin, whole.y - strip + margin / 4, fontPixels);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    DrawLabel(status_, BarText(bar), margin, trackY + trackH + margin / 4, fontPixels);
+}
+
+void TheatreBar::DrawNote(const std::string& note, int outH) {
+    // The bar's lettering size, so one font serves both.
+    const int height = std::max(kMinBarPixels, outH / kBarShare);
+    const int margin = height / 4;
+    const int pixels = std::max(8, (height - std::max(3, height / 8) - margin) * 3 / 4);
+    DrawLabel(note_, note, 2 * margin, 2 * margin, pixels);
+    if (note_.texture == nullptr) return;
+    int w = 0;
+    int h = 0;
+    SDL_QueryTexture(note_.texture, nullptr, nullptr, &w, &h);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    Fill(renderer_, kShade, SDL_Rect{margin, margin, w + 2 * margin, h + 2 * margin});
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    DrawLabel(note_, note, 2 * margin, 2 * margin, pixels);
 }

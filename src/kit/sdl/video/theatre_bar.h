@@ -13,8 +13,10 @@
 
 // "1:02.5": minutes, seconds and tenths.
 std::string BarTime(std::int64_t ms);
-// The bar's text: time, iteration, scene, speed and whether paused.
+// The bar's text: time, iteration, scene, speed and whether paused or at the end.
 std::string BarText(const TheatreBarView& bar);
+// The line of hints over the bar while paused; "" while playing.
+std::string BarHints(const TheatreBarView& bar);
 
 // Where the bar lies on an outW x outH output, in its pixels: its top, and its track's ends.
 struct TheatreBarPlace {
@@ -31,13 +33,21 @@ class TheatreBar {
 
     // Draws `bar` on the output (outW x outH pixels), the render target now.
     void Draw(const TheatreBarView& bar, int outW, int outH);
+    // A short note ("screenshot saved: ...") at the output's top left, on a dark box.
+    void DrawNote(const std::string& note, int outH);
 
   private:
-    void DrawLabel(const std::string& text, int x, int y, int pixels);
+    // A line of text rendered once and drawn until it changes.
+    struct Label {
+        SDL_Texture* texture = nullptr;
+        std::string text;
+    };
+    void DrawLabel(Label& label, const std::string& text, int x, int y, int pixels);
 
     SDL_Renderer* renderer_;
     TTF_Font* font_ = nullptr;
     int fontPixels_ = 0;
-    SDL_Texture* label_ = nullptr;
-    std::string labelText_;
+    Label status_;
+    Label hints_;
+    Label note_;
 };
