@@ -585,11 +585,77 @@ class PhoneChecks:
                 'and fired; the pause menu\'s taps left "%s" for the next visit' % (
                     ', '.join(results), seen, volume[0].strip()))
 
+    # ---- The theatre by touch: a drag along its bar seeks. ----
+    def theatre_touch(self):
+        import urllib.parse
+        b = self.browser
+        self.phone_page()
+        self.phone(*PHONE)
+        replay = os.path.join(self.root, 'watch-seed1.tsreplay')
+        self.linux('--headless', '--seed', '1', '--frames', '600', '--input',
+                   os.path.join(self.opts.e2e, 'play_through_seed1.txt'), '--record', replay)
+        expected = os.path.join(self.work, 'watch-touch-linux.jsonl')
+        self.linux('--headless', '--replay', replay, '--dump', expected)
+        want = open(expected, 'rb').read().split(b'\n')[:-1]
+        last = len(want) - 1  # the bar's end: the replay's last iteration
+        url = urllib.parse.quote(self.base + 'watch-seed1.tsreplay', safe='')
+        start_at = 100
+        b.open(self.url('phone', 'replay=%s&start-at=%d&dump' % (url, start_at)))
+
+        def lines():
+            text = b.js('return window.trishotPage ? trishotPage.dumpSoFar() : "";') or ''
+            return text.encode('utf-8').split(b'\n')[:-1]
+
+        def settled(count, limit=30):
+            """The dump's lines once they stop growing, at least `count` of them."""
+            end = time.monotonic() + limit
+            seen, since = None, time.monotonic()
+            while True:
+                now = len(lines())
+                if now != seen:
+                    seen, since = now, time.monotonic()
+                elif now >= count and time.monotonic() - since > 0.6:
+                    return now
+                assert time.monotonic() < end, 'the theatre\'s dump stopped at %d lines' % now
+                time.sleep(0.05)
+        # Opened paused at start-at: the lines before it are those of the straight playback.
+        base = settled(start_at) - start_at
+        # The bar, on the kit's output (the canvas, the whole screen): the output's foot, the
+        # track a quarter of its height in from each side (src/kit/sdl/video/theatre_bar.cpp).
+        out_w, out_h = PHONE[0] * PHONE_RATIO, PHONE[1] * PHONE_RATIO
+        height = max(28, out_h // 14)
+        left, right = height // 4, out_w - height // 4
+        y = PHONE[1] - height / PHONE_RATIO / 2
+
+        def under(x):  # the iteration under a finger at page x
+            along = min(max((x / PHONE[0] - left / out_w) / ((right - left) / out_w), 0.0), 1.0)
+            return int(along * last + 0.5)
+        seeks = []
+        # Forward by a drag: down at 40 %, let go at 70 %; then back to 20 % and on to 90 %.
+        for xs in ((338, 440, 591), (169, 400, 760)):
+            self.touch('touchStart', [(1, xs[0], y)])
+            for x in xs[1:]:
+                time.sleep(0.15)
+                self.touch('touchMove', [(1, x, y)])
+            time.sleep(0.2)
+            self.touch('touchEnd', [])
+            wanted = under(xs[-1])
+            got = settled(wanted + base)
+            assert got == wanted + base, \
+                'a drag let go over iteration %d: the theatre ran to %d' % (wanted, got - base)
+            seeks.append(wanted)
+        got = lines()
+        assert got == want[:len(got)], 'the theatre\'s dump differs from headless playback\'s'
+        assert not b.title().startswith('trishot exit'), b.title()
+        return ('paused at %d, drags on the bar seeked to %s; %d state lines equal headless '
+                'playback' % (start_at, ' and '.join(map(str, seeks)), len(got)))
+
     def run_phone(self):
         try:
             self.check('the page on a phone: fit, portrait, touch, first tap', self.phone_layout)
             self.check('offline from the cache; a new version replaces it', self.offline)
             self.check('touch play: stick, fire, both, the pause menu', self.touch_play)
+            self.check('the theatre by touch: a drag on the bar seeks', self.theatre_touch)
             self.check('Play again and the screenshot button', self.play_again)
             self.check('a gamepad connected after the load', self.late_gamepad)
         finally:
