@@ -18,6 +18,9 @@ PHONE = (844, 390)  # CSS pixels, landscape
 PHONE_RATIO = 2
 TITLE, PROLOGUE, STAGE = 1, 7, 2
 PUSH_Z_TOP = 330  # the title's "PUSH Z KEY" is drawn from this canvas row down
+# The pause menu's first line's top and its lines' step, in canvas rows (Resume, then the music
+# volume): src/kit/sdl/video/menu_view.cpp's main page.
+MENU_TOP, MENU_STEP = 84, 25
 
 # The standard gamepad's buttons (the browser's numbering, SDL's default mapping for it).
 PAD_A, PAD_X, PAD_RIGHT = 0, 2, 15
@@ -449,6 +452,23 @@ class PhoneChecks:
         return {'fire': page((fire_x, fire_y)), 'third': page(third), 'pause': page(pause),
                 'stick': page(stick), 'radius': r / k}
 
+    def picture_in_place(self):
+        """Stage 1's picture (lit to its edges) lies where the page says, the bars beside or
+        over and under it black, in the page's pixels: the kit fit it into the canvas."""
+        left, top, w, h = self.picture_rect()
+        if self.browser.js('return innerWidth > innerHeight;'):  # beside: clear of the controls at the bars' tops and in the picture's middle
+            inside = [(left + 14, top + h / 2), (left + w - 14, top + h / 2)]
+            outside = [(left - 14, top + 40), (left + w + 14, top + 40)]
+        else:  # over and under it, clear of the hint and the controls
+            inside = [(20, top + h / 2), (left + w - 20, top + h / 2)]
+            outside = [(left + w / 2, top - 25), (60, top + h + 25)]
+        lit = [self.brightness(point) for point in inside]
+        dark = [self.brightness(point) for point in outside]
+        assert min(lit) > 15 and max(dark) < 8, \
+            'the picture is not at %s: brightness %s inside, %s outside' % (
+                [left, top, w, h], lit, dark)
+        return '%.0f-%.0f inside, %.0f-%.0f outside' % (min(lit), max(lit), min(dark), max(dark))
+
     def tap(self, where, seconds=0.25, finger=1):
         self.touch('touchStart', [(finger, where[0], where[1])])
         time.sleep(seconds)
@@ -533,11 +553,13 @@ class PhoneChecks:
         assert after < before and most > 0, \
             'two fingers: x %s -> %s (left wanted), %d shots' % (before, after, most)
         b.driver.save_screenshot(os.path.join(self.opts.out, 'page-844x390-stage1.png'))
+        results.append('landscape picture %s' % self.picture_in_place())
         # Portrait: the stick in the room under the picture moves, fire there fires.
         self.phone(PHONE[1], PHONE[0])
         self.wait_for('return document.getElementById("canvas").height === %d;'
                       % (PHONE[0] * PHONE_RATIO), 'the canvas\' buffer in portrait', 10)
         time.sleep(0.5)
+        results.append('portrait picture %s' % self.picture_in_place())
         c = self.controls()
         sx, sy = c['stick']
         before = player()['x']
@@ -566,9 +588,9 @@ class PhoneChecks:
         self.tap(c['pause'])
         time.sleep(0.5)
         for _ in range(2):
-            self.tap(self.canvas_point(200, 96 + 28 + 14))
+            self.tap(self.canvas_point(200, MENU_TOP + MENU_STEP + MENU_STEP // 2))
             time.sleep(0.3)
-        self.tap(self.canvas_point(320, 96 + 14))
+        self.tap(self.canvas_point(320, MENU_TOP + MENU_STEP // 2))
         time.sleep(0.5)
         self.wait_synced()
         ActionChains(b.driver).key_down(Keys.ESCAPE).pause(0.3).key_up(Keys.ESCAPE).perform()
