@@ -18,6 +18,9 @@ PHONE = (844, 390)  # CSS pixels, landscape
 PHONE_RATIO = 2
 TITLE, PROLOGUE, STAGE = 1, 7, 2
 PUSH_Z_TOP = 330  # the title's "PUSH Z KEY" is drawn from this canvas row down
+# The pause menu's first line's top and its lines' step, in canvas rows (Resume, then the music
+# volume): src/kit/sdl/video/menu_view.cpp's main page.
+MENU_TOP, MENU_STEP = 84, 25
 
 # The standard gamepad's buttons (the browser's numbering, SDL's default mapping for it).
 PAD_A, PAD_X, PAD_RIGHT = 0, 2, 15
@@ -103,6 +106,10 @@ class PhoneChecks:
                                '.getBoundingClientRect(); return [r.left, r.top, r.width, '
                                'r.height];')
 
+    def picture_rect(self):
+        """The picture's place on the page: on a touch screen the kit fits it into the canvas."""
+        return self.browser.js('return window.trishotPicture();')
+
     # ---- The checks. ----
     def phone_layout(self):
         b = self.browser
@@ -117,9 +124,15 @@ class PhoneChecks:
                     for f in ('trishot.wasm', 'trishot-media.data'))
         got = b.js('return window.trishotPage.state.loadedBytes;')
         assert got == sizes, 'the progress bar counted %s bytes of %d' % (got, sizes)
-        left, top, width, height = self.canvas_rect()
-        assert (width, height) == (520, 390), \
-            'at 844x390 the picture shows at %sx%s, not 520x390 (the full height)' % (width, height)
+        left, top, width, height = self.picture_rect()
+        assert [left, top, width, height] == [162, 0, 520, 390], \
+            'at 844x390 the picture lies at %s, not 520x390 at (162, 0) (the full height)' % (
+                [left, top, width, height])
+        # The canvas is the whole screen, its buffer the device pixels: the kit draws the bars.
+        area = self.canvas_rect() + b.js('var c = document.getElementById("canvas");'
+                                         'return [c.width, c.height];')
+        assert area == [0, 0, 844, 390, 1688, 780], \
+            'at 844x390 the canvas is %s (place, size, buffer), not the whole screen' % area
         for overlay in ('loading', 'press', 'ended'):
             bottom = b.js('var r = document.getElementById(arguments[0]).getBoundingClientRect();'
                           'return r.top + (arguments[0] === "ended" ? 0 : r.height);', overlay)
@@ -159,15 +172,21 @@ class PhoneChecks:
         # Portrait: the full width, room under it, the hint to turn.
         self.phone(PHONE[1], PHONE[0])
         time.sleep(0.3)
-        portrait = self.canvas_rect()
+        portrait = self.picture_rect()
+        area = self.canvas_rect() + b.js('var c = document.getElementById("canvas");'
+                                         'return [c.width, c.height];')
         room = b.js('var r = document.getElementById("room"), t = document.getElementById("turn");'
-                    'var q = r.getBoundingClientRect();'
-                    'return [r.hidden, q.top, q.height, t.getBoundingClientRect().height];')
+                    'var q = t.getBoundingClientRect();'
+                    'return [r.hidden, q.top, q.bottom, q.height];')
         assert portrait[2:] == [390, 292.5], 'in portrait the picture is %sx%s, not 390x292.5' % (
             portrait[2], portrait[3])
-        assert not room[0] and room[1] >= portrait[1] + portrait[3] - 0.5 and room[2] > 300, \
-            'no room under the picture in portrait: %s' % room
-        assert room[3] > 0, 'no hint to turn the phone'
+        # The canvas (so the kit's output) reaches the screen's foot: the controls' room.
+        assert area == [0, 0, 390, 844, 780, 1688], \
+            'in portrait the canvas is %s (place, size, buffer), not the whole screen' % area
+        room = room + [portrait[1]]
+        assert not room[0] and room[3] > 0 and room[2] <= portrait[1], \
+            'no hint to turn the phone over the picture: %s' % room
+        room[2] = 844 - portrait[1] - portrait[3]
         b.driver.save_screenshot(os.path.join(self.opts.out, 'page-390x844.png'))
         self.phone(*PHONE)
         return ('the bar counted %d bytes; 520x390 at 844x390, 390x292.5 with %d px of room under '
@@ -404,17 +423,51 @@ class PhoneChecks:
                   for x in range(cx - half // 2, cx + half // 2 + 1)]
         return sum(values) / len(values)
 
-    # ---- Touch play (the kit's controls, drawn over the picture: the canvas is all of it). ----
+    # ---- Touch play (the kit's controls in the bars: the canvas is the whole screen). ----
     def controls(self):
-        """Where the kit puts its touch controls, in the page's CSS pixels (medium size)."""
+        """Where the kit puts its touch controls (medium size), in the page's CSS pixels: beside
+        the picture in landscape, under it in portrait (src/kit/touch/touch_layout.cpp)."""
         left, top, w, h = self.canvas_rect()
-        r = int(min(w, h) * PHONE_RATIO * 0.1) / PHONE_RATIO
-        margin = r / 2
-        fire = (left + w - margin - r, top + h - margin - r)
-        pause_r = r * 0.55
-        return {'fire': fire, 'third': (fire[0], fire[1] - 2 * r - margin),
-                'pause': (left + w - margin - pause_r, top + margin + pause_r),
-                'stick': (left + w * 0.2, top + h * 0.5), 'rect': (left, top, w, h), 'radius': r}
+        pl, pt, pw, ph = self.picture_rect()
+        k = PHONE_RATIO
+        out_w, out_h = int(w * k), int(h * k)
+        r = int(min(out_w, out_h) * 0.1)
+        margin = r // 2
+        pause_r = r * 55 // 100
+        fire_y = out_h - margin - r
+        if out_w > out_h:  # one column in the right bar, the stick in the left one
+            bar = int((left + w - pl - pw) * k)
+            fire_x = out_w - bar // 2
+            third = (fire_x, fire_y - 2 * (2 * r + margin))
+            pause = (out_w - margin - pause_r, margin + pause_r)
+            stick = (bar // 2, out_h // 2)
+        else:  # fire at the bottom right, C over it, the pause button at the room's top
+            fire_x = out_w - margin - r
+            third = (fire_x, fire_y - 2 * r - margin)
+            pause = (out_w // 2, int((pt + ph) * k) + margin + pause_r)
+            stick = (out_w // 4, out_h - margin - r * 3 // 2)
+
+        def page(point):
+            return (left + point[0] / k, top + point[1] / k)
+        return {'fire': page((fire_x, fire_y)), 'third': page(third), 'pause': page(pause),
+                'stick': page(stick), 'radius': r / k}
+
+    def picture_in_place(self):
+        """Stage 1's picture (lit to its edges) lies where the page says, the bars beside or
+        over and under it black, in the page's pixels: the kit fit it into the canvas."""
+        left, top, w, h = self.picture_rect()
+        if self.browser.js('return innerWidth > innerHeight;'):  # beside: clear of the controls at the bars' tops and in the picture's middle
+            inside = [(left + 14, top + h / 2), (left + w - 14, top + h / 2)]
+            outside = [(left - 14, top + 40), (left + w + 14, top + 40)]
+        else:  # over and under it, clear of the hint and the controls
+            inside = [(20, top + h / 2), (left + w - 20, top + h / 2)]
+            outside = [(left + w / 2, top - 25), (60, top + h + 25)]
+        lit = [self.brightness(point) for point in inside]
+        dark = [self.brightness(point) for point in outside]
+        assert min(lit) > 15 and max(dark) < 8, \
+            'the picture is not at %s: brightness %s inside, %s outside' % (
+                [left, top, w, h], lit, dark)
+        return '%.0f-%.0f inside, %.0f-%.0f outside' % (min(lit), max(lit), min(dark), max(dark))
 
     def tap(self, where, seconds=0.25, finger=1):
         self.touch('touchStart', [(finger, where[0], where[1])])
@@ -422,7 +475,7 @@ class PhoneChecks:
         self.touch('touchEnd', [])
 
     def canvas_point(self, x, y):
-        left, top, w, h = self.canvas_rect()
+        left, top, w, h = self.picture_rect()
         return (left + x * w / 640, top + y * h / 480)
 
     def touch_play(self):
@@ -500,14 +553,44 @@ class PhoneChecks:
         assert after < before and most > 0, \
             'two fingers: x %s -> %s (left wanted), %d shots' % (before, after, most)
         b.driver.save_screenshot(os.path.join(self.opts.out, 'page-844x390-stage1.png'))
+        results.append('landscape picture %s' % self.picture_in_place())
+        # Portrait: the stick in the room under the picture moves, fire there fires.
+        self.phone(PHONE[1], PHONE[0])
+        self.wait_for('return document.getElementById("canvas").height === %d;'
+                      % (PHONE[0] * PHONE_RATIO), 'the canvas\' buffer in portrait', 10)
+        time.sleep(0.5)
+        results.append('portrait picture %s' % self.picture_in_place())
+        c = self.controls()
+        sx, sy = c['stick']
+        before = player()['x']
+        self.touch('touchStart', [(1, sx, sy)])
+        self.touch('touchMove', [(1, sx + 60, sy)])
+        self.touch('touchStart', [(1, sx + 60, sy), (2, c['fire'][0], c['fire'][1])])
+        most = 0
+        end = time.monotonic() + 0.6
+        while time.monotonic() < end:
+            most = max(most, shots())
+            time.sleep(0.03)
+        after = player()['x']
+        b.driver.save_screenshot(os.path.join(self.opts.out, 'page-390x844-stage1.png'))
+        self.touch('touchEnd', [])
+        assert after > before and most > 0, \
+            'portrait, the stick and fire under the picture: x %s -> %s (right wanted), %d shots' % (
+                before, after, most)
+        results.append('portrait x %s -> %s, %d shots' % (before, after, most))
+        self.phone(*PHONE)
+        self.wait_for('return document.getElementById("canvas").width === %d;'
+                      % (PHONE[0] * PHONE_RATIO), 'the canvas\' buffer in landscape', 10)
+        time.sleep(0.5)
+        c = self.controls()
         # The pause button opens the menu; taps on the music line's left part lower it, a tap
         # on Resume closes it, and the next visit has the new volume.
         self.tap(c['pause'])
         time.sleep(0.5)
         for _ in range(2):
-            self.tap(self.canvas_point(200, 96 + 28 + 14))
+            self.tap(self.canvas_point(200, MENU_TOP + MENU_STEP + MENU_STEP // 2))
             time.sleep(0.3)
-        self.tap(self.canvas_point(320, 96 + 14))
+        self.tap(self.canvas_point(320, MENU_TOP + MENU_STEP // 2))
         time.sleep(0.5)
         self.wait_synced()
         ActionChains(b.driver).key_down(Keys.ESCAPE).pause(0.3).key_up(Keys.ESCAPE).perform()
@@ -524,11 +607,77 @@ class PhoneChecks:
                 'and fired; the pause menu\'s taps left "%s" for the next visit' % (
                     ', '.join(results), seen, volume[0].strip()))
 
+    # ---- The theatre by touch: a drag along its bar seeks. ----
+    def theatre_touch(self):
+        import urllib.parse
+        b = self.browser
+        self.phone_page()
+        self.phone(*PHONE)
+        replay = os.path.join(self.root, 'watch-seed1.tsreplay')
+        self.linux('--headless', '--seed', '1', '--frames', '600', '--input',
+                   os.path.join(self.opts.e2e, 'play_through_seed1.txt'), '--record', replay)
+        expected = os.path.join(self.work, 'watch-touch-linux.jsonl')
+        self.linux('--headless', '--replay', replay, '--dump', expected)
+        want = open(expected, 'rb').read().split(b'\n')[:-1]
+        last = len(want) - 1  # the bar's end: the replay's last iteration
+        url = urllib.parse.quote(self.base + 'watch-seed1.tsreplay', safe='')
+        start_at = 100
+        b.open(self.url('phone', 'replay=%s&start-at=%d&dump' % (url, start_at)))
+
+        def lines():
+            text = b.js('return window.trishotPage ? trishotPage.dumpSoFar() : "";') or ''
+            return text.encode('utf-8').split(b'\n')[:-1]
+
+        def settled(count, limit=30):
+            """The dump's lines once they stop growing, at least `count` of them."""
+            end = time.monotonic() + limit
+            seen, since = None, time.monotonic()
+            while True:
+                now = len(lines())
+                if now != seen:
+                    seen, since = now, time.monotonic()
+                elif now >= count and time.monotonic() - since > 0.6:
+                    return now
+                assert time.monotonic() < end, 'the theatre\'s dump stopped at %d lines' % now
+                time.sleep(0.05)
+        # Opened paused at start-at: the lines before it are those of the straight playback.
+        base = settled(start_at) - start_at
+        # The bar, on the kit's output (the canvas, the whole screen): the output's foot, the
+        # track a quarter of its height in from each side (src/kit/sdl/video/theatre_bar.cpp).
+        out_w, out_h = PHONE[0] * PHONE_RATIO, PHONE[1] * PHONE_RATIO
+        height = max(28, out_h // 14)
+        left, right = height // 4, out_w - height // 4
+        y = PHONE[1] - height / PHONE_RATIO / 2
+
+        def under(x):  # the iteration under a finger at page x
+            along = min(max((x / PHONE[0] - left / out_w) / ((right - left) / out_w), 0.0), 1.0)
+            return int(along * last + 0.5)
+        seeks = []
+        # Forward by a drag: down at 40 %, let go at 70 %; then back to 20 % and on to 90 %.
+        for xs in ((338, 440, 591), (169, 400, 760)):
+            self.touch('touchStart', [(1, xs[0], y)])
+            for x in xs[1:]:
+                time.sleep(0.15)
+                self.touch('touchMove', [(1, x, y)])
+            time.sleep(0.2)
+            self.touch('touchEnd', [])
+            wanted = under(xs[-1])
+            got = settled(wanted + base)
+            assert got == wanted + base, \
+                'a drag let go over iteration %d: the theatre ran to %d' % (wanted, got - base)
+            seeks.append(wanted)
+        got = lines()
+        assert got == want[:len(got)], 'the theatre\'s dump differs from headless playback\'s'
+        assert not b.title().startswith('trishot exit'), b.title()
+        return ('paused at %d, drags on the bar seeked to %s; %d state lines equal headless '
+                'playback' % (start_at, ' and '.join(map(str, seeks)), len(got)))
+
     def run_phone(self):
         try:
             self.check('the page on a phone: fit, portrait, touch, first tap', self.phone_layout)
             self.check('offline from the cache; a new version replaces it', self.offline)
             self.check('touch play: stick, fire, both, the pause menu', self.touch_play)
+            self.check('the theatre by touch: a drag on the bar seeks', self.theatre_touch)
             self.check('Play again and the screenshot button', self.play_again)
             self.check('a gamepad connected after the load', self.late_gamepad)
         finally:

@@ -355,4 +355,26 @@ TEST_F(TouchPicture, HalfTransparentOverThePictureWhereTheBarsAreTooNarrow) {
     EXPECT_TRUE(Near(At(x, y), 0x000060, 2)) << std::hex << At(x, y);
 }
 
+// A portrait phone at twice its CSS pixels: the picture across the width, the controls in the
+// room under it, and a finger there reaches them.
+TEST_F(TouchPicture, UnderThePictureInPortrait) {
+    Open(780, 1688, KitScaleMode::kFit);
+    presenter_->Present(false);
+    const TouchLayout& layout = touch_.Pad().Layout();
+    ASSERT_TRUE(layout.below);
+    const SDL_Rect place = PlaceCanvas(780, 1688, KitScaleMode::kFit);
+    for (const TouchButtonPlace& button : layout.buttons) {
+        const auto [x, y] = InDisc(button);
+        EXPECT_TRUE(Near(At(x, y), 0x707070, 6)) << button.label << " " << std::hex << At(x, y);
+    }
+    for (int y = place.y; y < place.y + place.h; y += 13) {
+        for (int x = 0; x < 780; x += 17) ASSERT_EQ(At(x, y), 0x0000FFu) << x << "," << y;
+    }
+    EXPECT_TRUE(
+        Near(At(layout.stickRestX + layout.stickTravel - 1, layout.stickRestY), 0x707070, 6));
+    const TouchButtonPlace& fire = layout.buttons.front();
+    EXPECT_EQ(touch_.Pad().Down(3, fire.cx, fire.cy), TouchPad::Landed::kButton);
+    EXPECT_EQ(touch_.Pad().Bits() & kPadButton1, kPadButton1);
+}
+
 }  // namespace

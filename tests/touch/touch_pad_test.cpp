@@ -64,39 +64,68 @@ TEST(TouchStick, TheCentreStaysWhereTheThumbLandedWhileHeld) {
     EXPECT_EQ(stick.CentreX(), 300);
 }
 
-TEST(TouchLayout, BesideThePictureWhereTheBarsHoldThemOverItWhereNot) {
+TEST(TouchLayout, BesideThePictureWhereTheBarsHoldThemUnderItInPortraitOverItWhereNot) {
+    enum Where { kBeside, kBelow, kOver };
     struct Case {
         int outW, outH;
         TouchArea canvas;
         TouchSize size;
-        bool overPicture;
+        Where where;
     };
     const Case cases[] = {
-        {844, 390, kPhonePicture, TouchSize::kSmall, false},
-        {844, 390, kPhonePicture, TouchSize::kMedium, false},
-        {844, 390, kPhonePicture, TouchSize::kLarge, true},  // 2x(48+24) > 162
-        {640, 480, kWholeOutput, TouchSize::kSmall, true},
-        {1920, 1080, {240, 0, 1440, 1080}, TouchSize::kMedium, true},  // 240 < 2x(108+54)
-        {2400, 1080, {480, 0, 1440, 1080}, TouchSize::kMedium, false},
+        {844, 390, kPhonePicture, TouchSize::kSmall, kBeside},
+        {844, 390, kPhonePicture, TouchSize::kMedium, kBeside},
+        {844, 390, kPhonePicture, TouchSize::kLarge, kOver},  // 2x(48+24) > 162
+        {640, 480, kWholeOutput, TouchSize::kSmall, kOver},
+        {1920, 1080, {240, 0, 1440, 1080}, TouchSize::kMedium, kOver},  // 240 < 2x(108+54)
+        {2400, 1080, {480, 0, 1440, 1080}, TouchSize::kMedium, kBeside},
+        // Portrait phones, the picture across the width in the middle, at twice CSS pixels.
+        {780, 1688, {0, 551, 780, 585}, TouchSize::kMedium, kBelow},
+        {780, 1688, {0, 551, 780, 585}, TouchSize::kLarge, kBelow},
+        {720, 1280, {0, 370, 720, 540}, TouchSize::kMedium, kOver},  // 370 < 5.5x72
+        {720, 1280, {0, 370, 720, 540}, TouchSize::kSmall, kBelow},
     };
     for (const Case& c : cases) {
         const TouchLayout layout = LayOutTouch(c.outW, c.outH, c.canvas, c.size, true);
-        EXPECT_EQ(layout.overPicture, c.overPicture) << c.outW << "x" << c.outH;
+        const std::string screen = std::to_string(c.outW) + "x" + std::to_string(c.outH);
+        EXPECT_EQ(layout.overPicture, c.where == kOver) << screen;
+        EXPECT_EQ(layout.below, c.where == kBelow) << screen;
         ASSERT_EQ(layout.buttons.size(), 4u);
         const int pictureRight = c.canvas.x + c.canvas.w;
+        const int pictureBottom = c.canvas.y + c.canvas.h;
         for (const TouchButtonPlace& button : layout.buttons) {
             // Every control is on the output, and the game's buttons on the right half.
             EXPECT_GE(button.cx - button.radius, 0);
             EXPECT_LE(button.cx + button.radius, c.outW);
             EXPECT_GE(button.cy - button.radius, 0);
             EXPECT_LE(button.cy + button.radius, c.outH);
-            EXPECT_GT(button.cx, c.outW / 2);
-            if (!c.overPicture && button.control != TouchControl::kPause) {
+            if (button.control != TouchControl::kPause || c.where != kBelow) {
+                EXPECT_GT(button.cx, c.outW / 2);
+            }
+            if (c.where == kBeside && button.control != TouchControl::kPause) {
                 EXPECT_GE(button.cx - button.radius, pictureRight) << button.label;
             }
+            if (c.where == kBelow) {
+                EXPECT_GE(button.cy - button.radius, pictureBottom) << button.label;
+            }
+            // No two controls' discs meet.
+            for (const TouchButtonPlace& other : layout.buttons) {
+                if (&other == &button) continue;
+                const long long dx = other.cx - button.cx, dy = other.cy - button.cy;
+                const long long apart = other.radius + button.radius;
+                EXPECT_GE(dx * dx + dy * dy, apart * apart)
+                    << screen << " " << button.label << " meets " << other.label;
+            }
         }
-        if (!c.overPicture) {
+        // The stick's ring at rest is on the output.
+        EXPECT_GE(layout.stickRestX - layout.stickTravel, 0) << screen;
+        EXPECT_LE(layout.stickRestY + layout.stickTravel, c.outH) << screen;
+        if (c.where == kBeside) {
             EXPECT_LE(layout.stickRestX + layout.stickTravel, c.canvas.x);
+        }
+        if (c.where == kBelow) {
+            EXPECT_GE(layout.stickRestY - layout.stickTravel, pictureBottom) << screen;
+            EXPECT_LE(layout.stickRestX + layout.stickTravel, c.outW / 2) << screen;
         }
     }
 }

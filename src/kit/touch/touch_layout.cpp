@@ -46,30 +46,43 @@ TouchLayout LayOutTouch(int outW, int outH, const TouchArea& canvas, TouchSize s
     layout.deadZone = layout.stickTravel * kDeadZonePerMille / 1000;
     const int leftBar = canvas.x;
     const int rightBar = outW - (canvas.x + canvas.w);
-    // The buttons' column must fit the right bar, and the stick's ring the left one.
-    layout.overPicture = rightBar < 2 * (r + margin) || leftBar < 2 * (layout.stickTravel + margin);
-
+    const int roomBelow = outH - (canvas.y + canvas.h);
     const int pauseR = std::max(6, r * kPausePercent / 100);
+    // Beside: the buttons' column must fit the right bar, and the stick's ring the left one.
+    // Below (a portrait screen): two rows of buttons, the stick's ring beside them.
+    const bool beside =
+        rightBar >= 2 * (r + margin) && leftBar >= 2 * (layout.stickTravel + margin);
+    layout.below = !beside && roomBelow >= 4 * r + 3 * margin;
+    layout.overPicture = !beside && !layout.below;
+
     int fireX = outW - margin - r;
     int fireY = outH - margin - r;
     int specialX = fireX - 2 * r - margin;
     int specialY = fireY - r / 2;
     int thirdX = fireX;
     int thirdY = fireY - 2 * r - margin;
-    if (!layout.overPicture) {
+    int pauseX = outW - margin - pauseR;
+    int pauseY = margin + pauseR;
+    layout.stickRestX = margin + layout.stickTravel;
+    if (beside) {
         // One column in the middle of the right bar, fire lowest where the thumb rests.
         fireX = specialX = thirdX = outW - rightBar / 2;
         specialY = fireY - 2 * r - margin;
         thirdY = specialY - 2 * r - margin;
         layout.stickRestX = leftBar / 2;
-    } else {
-        layout.stickRestX = margin + layout.stickTravel;
+    } else if (layout.below) {
+        // Fire and ice and thunder side by side at the bottom, C over fire, the pause button
+        // at the top of the room in its middle, clear of both thumbs.
+        specialY = fireY;
+        pauseX = outW / 2;
+        pauseY = canvas.y + canvas.h + margin + pauseR;
+        layout.stickRestX = outW / 4;
     }
     layout.stickRestY = outH - margin - layout.stickTravel;
     layout.buttons = {
         {TouchControl::kFire, kPadButton1, fireX, fireY, r, "Z"},
         {TouchControl::kSpecial, kPadButton2, specialX, specialY, r, "X"},
-        {TouchControl::kPause, 0, outW - margin - pauseR, margin + pauseR, pauseR, "II"},
+        {TouchControl::kPause, 0, pauseX, pauseY, pauseR, "II"},
     };
     if (third)
         layout.buttons.push_back({TouchControl::kThird, kPadButton3, thirdX, thirdY, r, "C"});

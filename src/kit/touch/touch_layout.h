@@ -1,7 +1,8 @@
 // Where the touch controls lie on an output, in the output's own pixels: the
 // stick's half, the buttons and the pause button, sized by the player's
-// choice. Beside the picture when the bars there are wide enough, over its
-// corners (half-transparent, as drawn) when they are not. No SDL: the kit's
+// choice. Beside the picture when the bars there are wide enough, else under it
+// when the room there holds them (a portrait screen), else over its corners
+// (half-transparent, as drawn). No SDL: the kit's
 // adapter and its drawing read the same layout.
 #pragma once
 
@@ -34,6 +35,7 @@ struct TouchLayout {
     int stickRestX = 0, stickRestY = 0;
     std::vector<TouchButtonPlace> buttons;  // fire, ice and thunder, C (when used), pause
     bool overPicture = false;               // no room in the bars
+    bool below = false;                     // in the room under the picture (portrait)
 };
 
 // The button radius for each size, in thousandths of the output's shorter side.
