@@ -290,8 +290,9 @@ void Run::ApplyPlayerSettings(SdlKitOptions& kit) {
         if (!path.empty()) settings_.emplace(path, std::cerr);
     }
     ApplySettings(options_, settings_ ? settings_->Load() : Settings{}, kit);
-    // A watched run is the theatre's: a tap there pauses it, and no touch controls show.
-    if (replay_.PlayingBack()) kit.player.touch.mode = TouchMode::kOff;
+    // A watched run is the theatre's: a tap there pauses it, and no touch controls show
+    // until Return hands it to the player.
+    kit.player.watching = replay_.PlayingBack();
     if (!settings_) return;
     kit.player.controllerMappingsFile = ControllerMappingsBeside(settings_->Path());
     kit.window.changed = [this](const KitWindowSettings& before, const KitWindowSettings& after) {

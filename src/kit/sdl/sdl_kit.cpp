@@ -10,16 +10,16 @@
 #include <cstdio>
 #include <string>
 
-#include "kit/sdl/joints/flip_path.h"
-#include "kit/sdl/joints/event_pump.h"
 #include "kit/sdl/input/fault_pause.h"
+#include "kit/sdl/joints/event_pump.h"
+#include "kit/sdl/joints/flip_path.h"
+#include "kit/sdl/joints/menu_host.h"
+#include "kit/sdl/joints/viewer_port.h"
 #include "kit/sdl/kit_parts.h"
 #include "kit/sdl/kit_startup.h"
-#include "kit/sdl/joints/menu_host.h"
 #include "kit/sdl/pictures/media_path.h"
 #include "kit/sdl/random.h"
 #include "kit/sdl/video/draw_gate.h"
-#include "kit/sdl/joints/viewer_port.h"
 #include "kit/sys/host_loop.h"
 
 namespace {
@@ -53,7 +53,9 @@ class SdlKitImpl : public SdlKit {
                            parts_.modes, parts_.presenter, parts_.pacer, faults_, &menu_}),
           flip_(parts_, startup_, options.window.tabFastForward && !options.headless.on),
           // The viewer's keys pressed in the pause menu are the menu's alone.
-          viewer_(parts_, !options.headless.on, [this] { return menu_.IsOpen(); }) {}
+          viewer_(
+              parts_, !options.headless.on, [this] { return menu_.IsOpen(); },
+              [this] { return menu_.PlayerTouch(); }) {}
 
     int ChangeWindowMode(int) override { return 0; }
 
