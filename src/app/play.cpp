@@ -19,6 +19,7 @@
 #include "app/practice_source.h"
 #include "app/replay_folder.h"
 #include "app/replay_session.h"
+#include "app/scene_survey.h"
 #include "app/screenshot_key.h"
 #include "app/settings_file.h"
 #include "app/theatre/seeded_random_kit.h"
@@ -195,7 +196,6 @@ class Run {
     bool StartAgain();
     // The Practice page's replay, found once as the run starts (the menu cannot run the game).
     void FindPractice();
-    bool SurveyScenes(const Journal& replay, std::vector<PracticeScene>& scenes, std::string& why);
 
     const Options& options_;
     std::optional<InputScript> script_;
@@ -290,8 +290,9 @@ void Run::ApplyPlayerSettings(SdlKitOptions& kit) {
         if (!path.empty()) settings_.emplace(path, std::cerr);
     }
     ApplySettings(options_, settings_ ? settings_->Load() : Settings{}, kit);
-    // A watched run is the theatre's: a tap there pauses it, and no touch controls show.
-    if (replay_.PlayingBack()) kit.player.touch.mode = TouchMode::kOff;
+    // A watched run is the theatre's: a tap there pauses it, and no touch controls show
+    // until Return hands it to the player.
+    kit.player.watching = replay_.PlayingBack();
     if (!settings_) return;
     kit.player.controllerMappingsFile = ControllerMappingsBeside(settings_->Path());
     kit.window.changed = [this](const KitWindowSettings& before, const KitWindowSettings& after) {
@@ -368,106 +369,11 @@ void Run::FindPractice() {
     TheatreKit* stage = Stage();
     const std::string folder = DefaultReplayFolder();
     if (!stage || folder.empty()) return;
-    practice_ =
-        FindPracticeSource(folder, GameVersion(),
-                           [this](const Journal& replay, std::vector<PracticeScene>& scenes,
-                                  std::string& why) { return SurveyScenes(replay, scenes, why); });
-}
-
-namespace {
-
-// Where the scenes a practice can start at begin, as a run goes.
-class SceneWatch {
-  public:
-    void After(const ShootGame& game, std::vector<PracticeScene>& scenes) {
-        const int state = game.CurrentState();
-        const Stage* stage = Find(state);
-        if (state != scene_) {
-            scene_ = state;
-            if (stage) {
-                Add(stage->name, FrameCount, scenes);
-                const BossController& boss = stage->boss(game);
-                bossAtStart_ = {boss.phaseIndex, boss.phaseCountdown};
-                bossSeen_ = false;
-            }
-            return;
-        }
-        if (!stage || bossSeen_) return;
-        const BossController& boss = stage->boss(game);
-        if (std::make_pair(boss.phaseIndex, boss.phaseCountdown) == bossAtStart_) return;
-        // The boss began to move in the iteration just done: that is the fight's first.
-        bossSeen_ = true;
-        Add(stage->bossName, FrameCount - 1, scenes);
-    }
-
-  private:
-    struct Stage {
-        int state;
-        const char* name;
-        const char* bossName;
-        const BossController& (*boss)(const ShootGame&);
-    };
-    static const Stage* Find(int state) {
-        static const Stage kStages[] = {
-            {kStateStage1, "stage 1", "first boss",
-             [](const ShootGame& g) -> const BossController& { return g.firstBoss; }},
-            {kStateStage2, "stage 2", "second boss",
-             [](const ShootGame& g) -> const BossController& { return g.secondBoss; }},
-            {kStateStage3, "stage 3", "last boss",
-             [](const ShootGame& g) -> const BossController& { return g.lastBoss; }},
-        };
-        for (const Stage& stage : kStages)
-            if (stage.state == state) return &stage;
-        return nullptr;
-    }
-    // Each scene once, the first time the run reaches it, in the game's order.
-    static void Add(const char* name, std::uint64_t iteration, std::vector<PracticeScene>& scenes) {
-        for (const PracticeScene& scene : scenes)
-            if (scene.name == name) return;
-        scenes.push_back({name, iteration});
-    }
-
-    int scene_ = 0;
-    std::pair<int, int> bossAtStart_;
-    bool bossSeen_ = false;
-};
-
-}  // namespace
-
-bool Run::SurveyScenes(const Journal& replay, std::vector<PracticeScene>& scenes,
-                       std::string& why) {
-    TheatreKit& stage = *Stage();
-    const TheatreKit::Mode mode = stage.CurrentMode();
-    KitBackend* installed = InstalledKit();
-    stage.Rewind();
-    stage.SetMode(TheatreKit::Mode::kSeek);
-    stage.SetRestarting(true);
-    stage.processMessage = [] { return 0; };
-    SeededRandomKit random(stage, replay.header.seed);
-    JournalPlayer player(random, replay);
-    ResetFrameGlobals();
-    InstallKit(&player);
-    {
-        ShootGame game;
-        SceneWatch watch;
-        game.afterFrame = [&] {
-            watch.After(game, scenes);
-            if (FrameCount % kCheckpointEvery != 0) return;
-            std::vector<StateField> fields;
-            const nlohmann::json state = DumpState(game);
-            for (const auto& [name, value] : state.items()) fields.push_back({name, value.dump()});
-            player.AfterIteration(FrameCount, fields);
-        };
-        game.Run();
-    }
-    InstallKit(installed);
-    stage.processMessage = {};
-    stage.Rewind();
-    stage.SetMode(mode);
-    ResetFrameGlobals();
-    if (!player.Diverged()) return true;
-    why = "it diverges at iteration " + std::to_string(player.Diverged()->iteration);
-    return false;
+    practice_ = FindPracticeSource(
+        folder, GameVersion(),
+        [stage](const Journal& replay, std::vector<PracticeScene>& scenes, std::string& why) {
+            return SurveyScenes(*stage, replay, scenes, why);
+        });
 }
 
 bool Run::StartAgain() {

@@ -96,6 +96,9 @@ struct SdlKitOptions {
         int effectsVolume = 100;
         // The touch controls: when they show, their size and opacity.
         TouchSettings touch;
+        // A replay watched in the theatre: the touch controls stay off (a tap is the
+        // theatre's) until the viewer port hands the game to the player.
+        bool watching = false;
         // Called after each change made in the pause menu (a window's only),
         // with the menu's values before and after; the kit has applied it.
         std::function<void(const MenuValues& before, const MenuValues& after)> changed;

@@ -62,6 +62,9 @@ class ViewerPort {
     virtual void ShowBar(const TheatreBarView& bar) = 0;
     // The bar goes for good (a replay taken over).
     virtual void HideBar() {}
+    // The player plays on live (a replay taken over): the touch controls follow the
+    // player's setting again, where a watched run held them off.
+    virtual void HandToPlayer() {}
     // Holds every sound where it is, or lets them go on.
     virtual void PauseSound(bool paused) = 0;
     // Plays `sound` looping as if it had started `offsetMs` ago.

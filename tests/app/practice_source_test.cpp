@@ -82,6 +82,36 @@ TEST_F(PracticeSourceFolder, ADamagedOrDivergingBestIsNamedAndTheNextBestOffered
     EXPECT_TRUE(namedDiverging);
 }
 
+// Of equal scores the newer (the names hold the date); what is not a replay is not one to name.
+TEST_F(PracticeSourceFolder, OfEqualBestsTheNewerIsChosenAndOtherFilesAreLeftAlone) {
+    Save("trishot_2026-12-01_10-00-00_score-900.tsreplay", 900);
+    Save("trishot_2026-12-02_10-00-00_score-900.tsreplay", 900);
+    std::ofstream(dir_ + "/notes.txt") << "not a replay";
+    const PracticeSource source = FindPracticeSource(dir_, "9.9", Survey());
+    EXPECT_EQ(fs::path(source.path).filename(), "trishot_2026-12-02_10-00-00_score-900.tsreplay");
+    EXPECT_EQ(source.skipped.size(), 0u);
+}
+
+// The page shows the source it is given now, none of an earlier one's scenes.
+TEST_F(PracticeSourceFolder, ThePageShowsOnlyTheScenesOfTheSourceGiven) {
+    Save("a.tsreplay", 500);
+    MenuValues values;
+    ShowPractice(FindPracticeSource(dir_, "9.9", Survey()), values);
+    ASSERT_EQ(values.practiceScenes.size(), 2u);
+    ShowPractice(PracticeSource{}, values);
+    EXPECT_TRUE(values.practiceScenes.empty());
+    EXPECT_EQ(values.practiceNote, "no replay yet");
+}
+
+TEST(PracticeTime, MinutesAndSecondsAtSixtyIterationsASecond) {
+    const struct {
+        std::uint64_t iteration;
+        const char* time;
+    } cases[] = {{0, "0:00"},    {59, "0:00"},   {60, "0:01"},     {3599, "0:59"},
+                 {3600, "1:00"}, {7867, "2:11"}, {36000, "10:00"}, {216000, "60:00"}};
+    for (const auto& c : cases) EXPECT_EQ(PracticeTime(c.iteration), c.time) << c.iteration;
+}
+
 TEST_F(PracticeSourceFolder, AnEmptyFolderSaysNoReplayYet) {
     const PracticeSource source = FindPracticeSource(dir_, "9.9", Survey());
     EXPECT_TRUE(source.path.empty());

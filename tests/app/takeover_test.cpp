@@ -3,6 +3,7 @@
 // meanwhile is an ordinary replay that plays back to its end.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -20,8 +21,19 @@ namespace {
 constexpr std::uint32_t kCalibration = 29;
 constexpr std::uint32_t kSourceIterations = 2900;
 
-// The game over `kit` until it ends: its state line after every iteration.
-std::vector<std::string> Lines(KitBackend& kit) {
+// The checkpoint fields of the game's state now.
+std::vector<StateField> Fields(const ShootGame& game) {
+    const nlohmann::json state = DumpState(game);
+    std::vector<StateField> fields;
+    for (const auto& [name, value] : state.items()) fields.push_back({name, value.dump()});
+    return fields;
+}
+
+// The game over `kit` until it ends: its state line after every iteration. `checkpoint`
+// is given the state at each of the journals' checkpoint iterations.
+std::vector<std::string> Lines(
+    KitBackend& kit,
+    const std::function<void(std::uint64_t, const std::vector<StateField>&)>& checkpoint = {}) {
     ResetFrameGlobals();
     InstallKit(&kit);
     ShootGame game;
@@ -30,6 +42,7 @@ std::vector<std::string> Lines(KitBackend& kit) {
         std::string line;
         AppendStateLine(line, game);
         lines.push_back(line);
+        if (checkpoint && FrameCount % kCheckpointEvery == 0) checkpoint(FrameCount, Fields(game));
     };
     game.Run();
     InstallKit(nullptr);
@@ -58,7 +71,10 @@ class Takeover : public ::testing::Test {
         RecordingKit real;
         ScriptTheSource(real);
         JournalRecorder recorder(real, JournalHeader{});
-        source_ = new std::vector<std::string>(Lines(recorder));
+        source_ = new std::vector<std::string>(
+            Lines(recorder, [&](std::uint64_t iteration, const std::vector<StateField>& fields) {
+                recorder.AfterIteration(iteration, fields);
+            }));
         recorder.Finish(FrameCount, RunSummary{}, 0);
         journal_ = new Journal(recorder.Recorded());
     }
@@ -106,7 +122,11 @@ TEST_F(Takeover, UpToTheIterationTheReplaysRunThenTheNewInputAndTheRecordingPlay
         live.closeAtFlip = kCalibration + kSourceIterations + 100;
         TakeoverKit takeover(live, *journal_, c.at);
         JournalRecorder recorder(takeover, JournalHeader{});
-        const std::vector<std::string> lines = Lines(recorder);
+        // The source's checkpoints are checked up to the takeover, never after it.
+        const std::vector<std::string> lines =
+            Lines(recorder, [&](std::uint64_t iteration, const std::vector<StateField>& fields) {
+                takeover.AfterIteration(iteration, fields);
+            });
         recorder.Finish(FrameCount, RunSummary{}, 0);
         ASSERT_TRUE(takeover.Live()) << c.name;
         EXPECT_FALSE(takeover.Diverged()) << c.name;
@@ -156,25 +176,29 @@ TEST(TakeoverClock, GoesOnFromTheReplaysLastReadingPlusTheLiveClocksTime) {
     InstallKit(nullptr);
 }
 
+// The checkpoint at 600 holds the state after iteration 599: a takeover at 600 is
+// after it, as one at 1000 is.
 TEST_F(Takeover, ACheckpointThatDiffersBeforeTheTakeoverIsADivergenceAndNeverGoesLive) {
-    Journal damaged = *journal_;
-    damaged.checkpointFields = {"frame"};
-    damaged.checkpoints = {{600, {12345}}};
-    RecordingKit live;
-    live.randomDefault = 1;
-    TakeoverKit takeover(live, damaged, 1000);
-    ResetFrameGlobals();
-    InstallKit(&takeover);
-    ShootGame game;
-    game.afterFrame = [&] {
-        if (FrameCount == 600) takeover.AfterIteration(FrameCount, {{"frame", "600"}});
-    };
-    game.Run();
-    InstallKit(nullptr);
-    ASSERT_TRUE(takeover.Diverged());
-    EXPECT_EQ(takeover.Diverged()->iteration, 600u);
-    EXPECT_FALSE(takeover.Live());
-    EXPECT_EQ(FrameCount, 600u);
+    for (const std::uint64_t at : {1000u, 600u}) {
+        Journal damaged = *journal_;
+        damaged.checkpointFields = {"frame"};
+        damaged.checkpoints = {{600, {12345}}};
+        RecordingKit live;
+        live.randomDefault = 1;
+        TakeoverKit takeover(live, damaged, at);
+        ResetFrameGlobals();
+        InstallKit(&takeover);
+        ShootGame game;
+        game.afterFrame = [&] {
+            if (FrameCount == 600) takeover.AfterIteration(FrameCount, {{"frame", "600"}});
+        };
+        game.Run();
+        InstallKit(nullptr);
+        ASSERT_TRUE(takeover.Diverged()) << at;
+        EXPECT_EQ(takeover.Diverged()->iteration, 600u) << at;
+        EXPECT_FALSE(takeover.Live()) << at;
+        EXPECT_EQ(FrameCount, 600u) << at;
+    }
 }
 
 }  // namespace

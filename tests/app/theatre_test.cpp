@@ -145,6 +145,8 @@ class FakeViewer : public ViewerPort {
     void PauseSound(bool paused) override { soundPauses.push_back(paused); }
     void PlayLoopFrom(int sound, std::int64_t ms) override { loops.push_back({sound, ms}); }
     void NoteInTitle(const std::string&) override {}
+    void HandToPlayer() override { ++handedToPlayer; }
+    int handedToPlayer = 0;  // the touch controls given back to the player's setting
 };
 
 // Where the theatre held the game (paused), and the state line then.
@@ -490,6 +492,16 @@ namespace {
 
 // The Practice page's survey at start-up runs the best replay unseen: a media
 // file that fails there must not put up a box the real run shows again.
+// A watched run holds the touch controls off (a tap is the theatre's); taken over, the player
+// plays live, and the controls are the player's again.
+TEST(Theatre, OnlyAHandOverGivesThePlayerTheTouchControls) {
+    Watch watch({{100, {ViewerKey::kSpace}}, {0, {ViewerKey::kRight}, true}});
+    watch.Run();
+    EXPECT_EQ(watch.viewer.handedToPlayer, 0);
+    watch.theatre->HandOver();
+    EXPECT_EQ(watch.viewer.handedToPlayer, 1);
+}
+
 TEST(TheatreKitModes, OnlyASeenRunShowsAMessageBox) {
     const struct {
         TheatreKit::Mode mode;

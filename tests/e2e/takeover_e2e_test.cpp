@@ -80,6 +80,27 @@ TEST(TakeoverHeadless, AnInputScriptsLinesBeforeTheTakeoverOnlySetWhatIsHeldAtIt
     EXPECT_LT(dump[1099]["player"]["y"].get<double>(), dump[999]["player"]["y"].get<double>());
 }
 
+// The control channel's first line is the takeover's iteration's: a file of
+// a known number of lines is read to its end after the takeover, never before
+// (a file ends, so a channel read too early ends the run early, not hangs).
+TEST(TakeoverHeadless, TheControlChannelIsFirstReadAtTheTakeover) {
+    const std::string dir = MakeTempDir("takeover-control");
+    constexpr int kAt = 1000;
+    constexpr int kLines = 50;
+    std::string lines;
+    for (int i = 0; i < kLines; ++i) lines += "up\n";
+    WriteFile(dir + "/control.txt", lines);
+    const RunResult run =
+        RunTrishot({"--headless", "--replay", Source(), "--take-over-at", std::to_string(kAt),
+                    "--control", dir + "/control.txt", "--dump", dir + "/control.json"},
+                   Private(dir));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto dump = ReadDump(dir + "/control.json");
+    // Each line holds one iteration from the takeover on; the end of the file ends the run.
+    ASSERT_EQ(dump.size(), static_cast<std::size_t>(kAt + kLines));
+    EXPECT_LT(dump.back()["player"]["y"].get<double>(), dump[kAt - 1]["player"]["y"].get<double>());
+}
+
 TEST(TakeoverHeadless, BadTakeoversAreRefusedWithTheirReason) {
     const std::string dir = MakeTempDir("takeover-refused");
     // A copy of the source whose first checkpoint says something else.

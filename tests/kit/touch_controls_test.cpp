@@ -153,6 +153,25 @@ TEST(KitTouch, ControlsSetOffGiveNothing) {
     Iteration(*kit);
 }
 
+// A watched replay holds the controls off, whatever the player set; handed to the player (a
+// takeover), they are the player's setting again.
+TEST(KitTouch, AWatchedRunsControlsAreOffUntilThePlayerHasTheGame) {
+    SdlKitOptions options;
+    options.player.touch.mode = TouchMode::kOn;
+    options.player.watching = true;
+    HeadlessKit kit(options);
+    const TouchButtonPlace& fire = Place(TouchControl::kFire);
+    PushFinger(SDL_FINGERDOWN, 1, fire.cx, fire.cy);
+    EXPECT_EQ(Iteration(*kit), 0);
+    PushFinger(SDL_FINGERUP, 1, fire.cx, fire.cy);
+    Iteration(*kit);
+    kit->Viewer().HandToPlayer();
+    PushFinger(SDL_FINGERDOWN, 1, fire.cx, fire.cy);
+    EXPECT_EQ(Iteration(*kit), kPadButton1);
+    PushFinger(SDL_FINGERUP, 1, fire.cx, fire.cy);
+    Iteration(*kit);
+}
+
 // Shown and held, the controls are on the screen only: the canvas a screenshot saves is as the
 // game drew it (black here), and the output's PNG is that canvas scaled, block for block.
 TEST(KitTouch, NeverInAScreenshotOrTheOutputsPicture) {

@@ -80,6 +80,7 @@ void Theatre::HandOver() {
     kit_.processMessage = {};
     kit_.SetRestarting(false);
     port_.HideBar();
+    port_.HandToPlayer();
     SetPaused(false);
 }
 

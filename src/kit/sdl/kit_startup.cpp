@@ -138,7 +138,9 @@ bool KitStartup::StartOutput() {
     parts_.pendingDebug.clear();
     parts_.input.SetScript(options_.scriptedPad, options_.scriptedEscape);
     parts_.input.SetBindings(Bindings());
-    parts_.input.Touch().SetSettings(options_.player.touch);
+    TouchSettings touch = options_.player.touch;
+    if (options_.player.watching) touch.mode = TouchMode::kOff;
+    parts_.input.Touch().SetSettings(touch);
     parts_.input.Touch().SetThirdUsed(options_.sceneUsesC);
     return true;
 }

@@ -58,7 +58,9 @@ class SdlKitImpl : public SdlKit {
                            parts_.modes, parts_.presenter, parts_.pacer, faults_, &menu_}),
           flip_(parts_, startup_, options.window.tabFastForward && !options.headless.on),
           // The viewer's keys pressed in the pause menu are the menu's alone.
-          viewer_(parts_, !options.headless.on, [this] { return menu_.IsOpen(); }) {}
+          viewer_(
+              parts_, !options.headless.on, [this] { return menu_.IsOpen(); },
+              [this] { return menu_.PlayerTouch(); }) {}
 
     int ChangeWindowMode(int) override { return 0; }
 

@@ -28,6 +28,8 @@ class MenuHost {
     void Open();
     void Close();
     bool IsOpen() const { return open_; }
+    // The player's touch settings as they stand: the file's, or the menu's changes to them.
+    const TouchSettings& PlayerTouch() const { return current_.touch; }
 
     // Every event the pump takes: true when it was the menu's, and does nothing else then.
     bool OnEvent(const SDL_Event& event);
