@@ -1,32 +1,8 @@
 #include "scores/api/form_answer.h"
 
-namespace {
+#include "scores/page/html_text.h"
 
-std::string Escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
+namespace {
 
 void Page(httplib::Response& response, int status, const std::string& title,
           const std::string& body) {
@@ -35,10 +11,10 @@ void Page(httplib::Response& response, int status, const std::string& title,
     response.set_content(
         "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
         "<title>" +
-            Escape(title) +
+            HtmlEscaped(title) +
             " - Trishot scores</title></head><body>"
             "<h1>" +
-            Escape(title) + "</h1>" + body +
+            HtmlEscaped(title) + "</h1>" + body +
             "<p><a href=\"/\">Back to the board</a></p></body></html>\n",
         "text/html; charset=utf-8");
 }
@@ -50,7 +26,7 @@ void AnswerUploadAccepted(httplib::Response& response, std::int64_t id, const st
     Page(response, 202, "Run " + run + " is queued",
          "<p id=\"status\">queued</p><p>The board plays it again before it is listed.</p>"
          "<p>Its delete key, shown only now: <code id=\"key\">" +
-             Escape(key) +
+             HtmlEscaped(key) +
              "</code></p>"
              "<p><a id=\"run\" href=\"/api/runs/" +
              run + "\">Its status</a></p>");
@@ -58,7 +34,7 @@ void AnswerUploadAccepted(httplib::Response& response, std::int64_t id, const st
 
 void AnswerUploadRefused(httplib::Response& response, int status, const std::string& why,
                          std::int64_t existingId) {
-    std::string body = "<p id=\"error\">" + Escape(why) + "</p>";
+    std::string body = "<p id=\"error\">" + HtmlEscaped(why) + "</p>";
     if (status == 409)
         body += "<p><a id=\"run\" href=\"/api/runs/" + std::to_string(existingId) +
                 "\">The run uploaded before</a></p>";
