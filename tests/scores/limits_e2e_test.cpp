@@ -28,6 +28,17 @@ int LastVerifier(BoardProcess& board) {
     return pid;
 }
 
+// A signal for one verifier: a pid not read from the log (-1, or 0) would
+// signal every process of the user, or the test's own group, and a SIGSTOP
+// there halts the whole test run.
+void SignalVerifier(int pid, int signal) {
+    if (pid <= 1) {
+        ADD_FAILURE() << "no verifier's process id to send signal " << signal << " to";
+        return;
+    }
+    ::kill(pid, signal);
+}
+
 std::int64_t Uploaded(BoardProcess& board, const std::vector<std::uint8_t>& file) {
     auto answer =
         board.Client().Post("/api/runs?name=limits", AsText(file), "application/octet-stream");
@@ -96,7 +107,7 @@ TEST(BoardLimits, ARunThatPlaysPastTheWallTimeIsRefused) {
     BoardProcess board(FreshFolder("wall"), {"run_wall_seconds = 1"});
     board.Start();
     // A verifier held still never answers: the pool's clock must end it.
-    ::kill(LastVerifier(board), SIGSTOP);
+    SignalVerifier(LastVerifier(board), SIGSTOP);
     const std::int64_t id = Uploaded(board, RecordedRun(600));
     const nlohmann::json verdict = board.WaitForVerdict(id);
     EXPECT_EQ(verdict["status"], "refused");
@@ -118,11 +129,11 @@ TEST(BoardLimits, ARunOverTheCpuTimeIsRefused) {
 
     // No replay the board takes plays for seconds, so the kernel's signal
     // for a run past that limit is sent by hand, during a run.
-    ::kill(verifier, SIGSTOP);
+    SignalVerifier(verifier, SIGSTOP);
     const std::int64_t id = Uploaded(board, RecordedRun(700));
     ASSERT_TRUE(board.WaitForLog("plays run " + std::to_string(id) + " (attempt 1)"));
-    ::kill(verifier, SIGXCPU);
-    ::kill(verifier, SIGCONT);
+    SignalVerifier(verifier, SIGXCPU);
+    SignalVerifier(verifier, SIGCONT);
     const nlohmann::json verdict = board.WaitForVerdict(id);
     EXPECT_EQ(verdict["status"], "refused");
     EXPECT_EQ(verdict.value("reason", ""), "over the limits: more than 7 s of CPU time")
@@ -138,10 +149,10 @@ TEST(BoardLimits, ARunItsVerifierDiesOnIsRefusedAfterTheAttempts) {
     BoardProcess board(dir, {"max_attempts = 3"});
     board.Start();
     const int verifier = LastVerifier(board);
-    ::kill(verifier, SIGSTOP);
+    SignalVerifier(verifier, SIGSTOP);
     const std::int64_t id = Uploaded(board, std::vector<std::uint8_t>(4096, 'x'));
     ASSERT_TRUE(board.WaitForLog("plays run " + std::to_string(id) + " (attempt 1)"));
-    ::kill(verifier, SIGKILL);
+    SignalVerifier(verifier, SIGKILL);
     board.Kill(SIGKILL);
     std::ofstream(dir + "/settings.ini") << "[board]\nmax_attempts = 3\nmax_body_bytes = 1024\n";
     board.Start();

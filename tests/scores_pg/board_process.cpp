@@ -67,7 +67,8 @@ BoardProcess::BoardProcess(const std::vector<std::string>& args,
 }
 
 BoardProcess::~BoardProcess() {
-    if (!waited_) {
+    // Never kill(-1, ...): a fork that failed would signal every process of the user.
+    if (!waited_ && pid_ > 0) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
@@ -111,11 +112,11 @@ int BoardProcess::WorkerPid(int n) const {
 }
 
 void BoardProcess::Signal(int signal) const {
-    kill(pid_, signal);
+    if (pid_ > 0) kill(pid_, signal);
 }
 
 int BoardProcess::Stop() {
-    if (waited_) return -1;
+    if (waited_ || pid_ <= 0) return -1;
     kill(pid_, SIGTERM);
     int status = 0;
     waitpid(pid_, &status, 0);
