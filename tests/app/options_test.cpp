@@ -1,9 +1,11 @@
-#include "app/options.h"
-
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <utility>
 #include <vector>
+
+#include "app/options.h"
 
 namespace {
 
@@ -94,11 +96,16 @@ TEST(Options, BadCommandLinesExitWithStatusTwoAndSayWhy) {
 }
 
 TEST(Options, ATakeoverLetsAScriptAndARecordingJoinAReplay) {
+    // A script that exists on every host (Windows has no /dev/null).
+    const std::string script =
+        (std::filesystem::temp_directory_path() / "trishot-takeover-script.txt").string();
+    std::ofstream(script) << "0 -\n";
     ParsedCommandLine parsed = Parse({"--headless", "--replay", "a.tsreplay", "--take-over-at",
-                                      "600", "--input", "/dev/null", "--record", "b.tsreplay"});
+                                      "600", "--input", script.c_str(), "--record", "b.tsreplay"});
+    std::filesystem::remove(script);
     ASSERT_FALSE(parsed.exitStatus) << parsed.output;
     EXPECT_EQ(parsed.options.takeOverAt, 600u);
-    EXPECT_EQ(parsed.options.inputPath, "/dev/null");
+    EXPECT_EQ(parsed.options.inputPath, script);
     EXPECT_EQ(parsed.options.recordPath, "b.tsreplay");
 }
 
