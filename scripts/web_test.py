@@ -207,7 +207,7 @@ class Test(PhoneChecks):
         self.browser = Browser(opts.chromium, opts.chromedriver, self.work)
 
     def serve_at(self, port):
-        """The server again, on the port it had (the page's origin, its worker and cache)."""
+        """The server again, at the address it had (the page's origin, its worker and cache)."""
         return serve(self.root, os.path.join(self.work, 'http.log'), port)
 
     def url(self, folder, query):

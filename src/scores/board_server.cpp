@@ -139,7 +139,7 @@ int RunBoardServer(const BoardOptions& options) {
     std::string error;
     if (!RegisterPageRoutes(server, *store, options.webDir, error)) return Refuse(error, 2);
 
-    // A port another board (or anything) listens on is refused, not shared.
+    // An address another board (or anything) listens on is refused, not shared.
     errno = 0;
     const bool bound =
         port == 0 ? (port = server.bind_to_any_port(host)) >= 0 : server.bind_to_port(host, port);
@@ -150,7 +150,7 @@ int RunBoardServer(const BoardOptions& options) {
                       3);
     }
     std::thread serving([&server] { server.listen_after_bind(); });
-    // Said whole before any verifier logs: tests and scripts read the port from it.
+    // Said whole before any verifier logs: tests and scripts read the address from it.
     std::cerr << "trishot-scores: listening on http://" + host + ':' + std::to_string(port) + "/\n"
               << std::flush;
     if (!options.noVerify) pool.Start();

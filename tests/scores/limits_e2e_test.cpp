@@ -1,4 +1,4 @@
-// What an operator's limits refuse, against the built server: a port another
+// What an operator's limits refuse, against the built server: an address another
 // board holds, a connection over the cap, and runs that take a verifier too
 // long, too much CPU or its life again and again.
 #include <gtest/gtest.h>

@@ -24,7 +24,7 @@ class BoardProcess {
     // Waits (at most `limit`) for a line holding `text` and returns the line; "" on timeout.
     std::string WaitForLine(const std::string& text,
                             std::chrono::seconds limit = std::chrono::seconds(60)) const;
-    // The port of "listening on http://127.0.0.1:PORT/"; 0 when it never said.
+    // The number in "listening on http://127.0.0.1:PORT/"; 0 when it never said.
     int Port() const;
     // The pid of its verifier worker N (1-based), from "verifier N: started (process PID)".
     int WorkerPid(int n) const;

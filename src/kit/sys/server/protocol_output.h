@@ -5,5 +5,5 @@
 
 #include <cstdio>
 
-// The original standard output as a stream; null when it cannot be moved.
+// The process's first standard output as a stream; null when it cannot be moved.
 std::FILE* DetachStandardOutput();
